@@ -1,0 +1,511 @@
+#include "storage/engine/fileblock.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "storage/engine/engine_state.h"
+#include "storage/engine/journal.h"
+#include "storage/engine/page_cache.h"
+
+namespace korvelant::engine {
+
+namespace {
+
+// Records longer than this are taken as a damaged header (the longest record of the suite is
+// about 50 KB); it also bounds the engine's own record buffers.
+constexpr int32_t kMaxRecLen = 1 << 24;
+
+OsFileSystem& Fs() { return *State().fs; }
+
+std::string StripExtension(std::string_view s) {
+  size_t dot = s.rfind('.');
+  if (dot == std::string_view::npos) return std::string(s);
+  std::string_view ext = s.substr(dot + 1);
+  // "dir.d/NAME" has no extension: the part after the dot must not contain a separator.
+  if (ext.find('/') != std::string_view::npos || ext.find('\\') != std::string_view::npos) {
+    return std::string(s);
+  }
+  return std::string(s.substr(0, dot));
+}
+
+// Opens an existing file only to hold its lock while the set is replaced or erased, so that a
+// set in use elsewhere is refused (10140) instead of being cut away under its user.
+int HoldIfExists(const std::string& path, std::unique_ptr<OsFile>& hold) {
+  bool exists = false;
+  OsStatus s = Fs().Exists(path, exists);
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    return s.error;
+  }
+  if (!exists) return kOk;
+  s = Fs().Open(path, OsOpenMode::kExistingReadOnly, hold);
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    return s.error;
+  }
+  return kOk;
+}
+
+int DeleteIfExists(const std::string& path) {
+  OsStatus s = Fs().Delete(path);
+  if (s.ok() || s.error == kErrFileNotFound) return kOk;
+  NoteOsFailure(s);
+  return s.error;
+}
+
+int CloseFile(std::unique_ptr<OsFile>& f) {
+  if (!f) return kOk;
+  OsStatus s = f->Close();
+  f.reset();
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    return kErrCloseFailed;
+  }
+  return kOk;
+}
+
+int WriteDataHeader(Fileblock& fb) {
+  uint8_t b[kDataHeaderBytes];
+  fb.dh.Encode(b);
+  return WriteExact(*fb.data, 0, b, sizeof b);
+}
+
+int WriteKeyHeader(Fileblock& fb, int k) {
+  uint8_t b[kKeyHeaderBytes];
+  fb.keys[k].header.Encode(b);
+  return WriteExact(*fb.index, fb.keys[k].slot_offset, b, sizeof b);
+}
+
+// Headers of a set that was closed cleanly always satisfy these; anything else means the set was
+// damaged or written by something broken, and is rebuilt like a set left changed.
+bool HeadersConsistent(Fileblock& fb) {
+  const DataHeader& d = fb.dh;
+  if (d.num_recs < 0 || d.number_free < 0 || d.number_free > d.num_recs) return false;
+  if (d.first_free == -1 ? d.number_free != 0
+                         : (d.first_free < 1 || d.first_free > d.num_recs || d.number_free < 1)) {
+    return false;
+  }
+  uint64_t size = 0;
+  OsStatus s = fb.data->Size(size);
+  if (!s.ok() || size < static_cast<uint64_t>(d.num_recs + 1LL) * d.rec_len) return false;
+  for (int k = 1; k <= fb.num_keys(); ++k) {
+    const KeyHeader& h = fb.keys[k].header;
+    if (h.num_pages < 0 || h.number_free_pages < 0 || h.number_free_pages > h.num_pages) {
+      return false;
+    }
+    if (h.first_free_page == -1
+            ? h.number_free_pages != 0
+            : (h.first_free_page < 1 || h.first_free_page > h.num_pages || h.number_free_pages < 1)) {
+      return false;
+    }
+    if (h.root_page < 0 || h.root_page > h.num_pages || h.key_count < 0) return false;
+    if ((h.root_page == 0) != (h.key_count == 0)) return false;
+  }
+  if (fb.num_keys() > 0) {
+    s = fb.index->Size(size);
+    if (!s.ok() || size < static_cast<uint64_t>(fb.rows + 1LL) * fb.row_bytes) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FileSetPaths FileSetPathsFor(std::string_view name) {
+  size_t semi = name.find(';');
+  std::string_view data_part = name.substr(0, semi);
+  std::string_view index_part = semi == std::string_view::npos ? name : name.substr(semi + 1);
+  if (index_part.empty()) index_part = data_part;
+  std::string base = StripExtension(data_part);
+  std::string index_base = StripExtension(index_part);
+  return FileSetPaths{base + ".DAT", index_base + ".IX", base + ".DIA", base + ".SAV"};
+}
+
+// ---- I/O helpers ------------------------------------------------------------------------------
+
+void NoteOsFailure(const OsStatus& s) {
+  if (!s.ok() && FirstOsCall == 0 && FirstOsError == 0) {
+    FirstOsCall = s.call;
+    FirstOsError = s.os_error;
+  }
+}
+
+int ReadSome(OsFile& f, int64_t offset, uint8_t* data, size_t size, size_t& done) {
+  done = 0;
+  if (offset < 0) return kErrShortRead;
+  OsStatus s = f.Read(static_cast<uint64_t>(offset), data, size, done);
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    return s.error;
+  }
+  return kOk;
+}
+
+int ReadExact(OsFile& f, int64_t offset, uint8_t* data, size_t size) {
+  size_t done = 0;
+  int e = ReadSome(f, offset, data, size, done);
+  if (e) return e;
+  return done == size ? kOk : kErrShortRead;
+}
+
+int WriteExact(OsFile& f, int64_t offset, const uint8_t* data, size_t size) {
+  if (offset < 0) return kErrShortWrite;
+  size_t done = 0;
+  OsStatus s = f.Write(static_cast<uint64_t>(offset), data, size, done);
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    return s.error;
+  }
+  return done == size ? kOk : kErrShortWrite;
+}
+
+int SyncFile(OsFile& f) {
+  OsStatus s = f.Sync();
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    return s.error;
+  }
+  return kOk;
+}
+
+// ---- Creation ---------------------------------------------------------------------------------
+
+int CreateFileSet(std::string_view name, int32_t rec_len, std::span<const KeyDefinition> keys) {
+  if (rec_len < kMinRecLen) return kErrRecLenTooSmall;
+  if (rec_len > kMaxRecLen) return kErrNoMemoryFileset;
+  if (keys.size() > static_cast<size_t>(kMaxKeys)) return kErrTooManyKeys;
+  for (const KeyDefinition& k : keys) {
+    if (k.key_length < 1 || k.key_length > kMaxKeyLength) return kErrBadKeyLength;
+  }
+  FileSetPaths paths = FileSetPathsFor(name);
+  std::unique_ptr<OsFile> hold_data, hold_index;
+  int e = HoldIfExists(paths.data, hold_data);
+  if (!e) e = HoldIfExists(paths.index, hold_index);
+  if (!e) e = DeleteIfExists(paths.index);
+  if (!e) e = DeleteIfExists(paths.journal);
+  if (!e) e = DeleteIfExists(paths.data);
+  // The holds end here (the files are gone); a failed close of a deleted file changes nothing.
+  if (hold_index) (void)hold_index->Close();
+  if (hold_data) (void)hold_data->Close();
+  if (e) return e;
+
+  // Data file: slot 0 of RecLen zero bytes carrying the header.
+  std::unique_ptr<OsFile> f;
+  OsStatus s = Fs().Open(paths.data, OsOpenMode::kCreate, f);
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    return s.error;
+  }
+  std::vector<uint8_t> slot0(static_cast<size_t>(rec_len), 0);
+  DataHeader dh;
+  dh.rec_len = rec_len;
+  dh.num_keys_raw = static_cast<int32_t>(keys.size());
+  dh.Encode(slot0.data());
+  e = WriteExact(*f, 0, slot0.data(), slot0.size());
+  if (!e) e = SyncFile(*f);
+  int ce = CloseFile(f);
+  if (!e) e = ce;
+  if (e) return e;
+
+  if (!keys.empty()) {
+    // Index file: row 0 of R zero bytes carrying every key header at its slot offset.
+    int64_t row = 0;
+    for (const KeyDefinition& k : keys) row += PageBytesFor(k.key_length);
+    std::vector<uint8_t> row0(static_cast<size_t>(row), 0);
+    int64_t off = 0;
+    for (const KeyDefinition& k : keys) {
+      KeyHeader kh;
+      kh.page_bytes = PageBytesFor(k.key_length);
+      kh.allow_dups = k.allow_dups ? 1 : 0;
+      kh.stored_capacity = kPageCapacity;
+      kh.Encode(row0.data() + off);
+      off += kh.page_bytes;
+    }
+    s = Fs().Open(paths.index, OsOpenMode::kCreate, f);
+    if (!s.ok()) {
+      NoteOsFailure(s);
+      return s.error;
+    }
+    e = WriteExact(*f, 0, row0.data(), row0.size());
+    if (!e) e = SyncFile(*f);
+    ce = CloseFile(f);
+    if (!e) e = ce;
+    if (e) return e;
+  }
+  // The new names must survive a crash as well as the bytes.
+  s = Fs().SyncDirectoryOf(paths.data);
+  if (s.ok() && !keys.empty()) s = Fs().SyncDirectoryOf(paths.index);
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    return s.error;
+  }
+  return kOk;
+}
+
+// ---- Opening ----------------------------------------------------------------------------------
+
+int OpenFileSet(std::string_view name, const OpenOptions& options,
+                std::unique_ptr<Fileblock>& out) {
+  out.reset();
+  auto fb = std::make_unique<Fileblock>();
+  fb->paths = FileSetPathsFor(name);
+  fb->read_only = options.read_only || options.allow_dirty;
+  OsOpenMode mode = fb->read_only ? OsOpenMode::kExistingReadOnly : OsOpenMode::kExisting;
+  OsStatus s = Fs().Open(fb->paths.data, mode, fb->data);
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    return s.error;
+  }
+  // From here on every return closes what is open (the unique_ptrs do).
+  uint8_t hb[kDataHeaderBytes];
+  int e = ReadExact(*fb->data, 0, hb, sizeof hb);
+  if (e) return e;
+  fb->dh = DataHeader::Decode(hb);
+  int nk = fb->dh.num_keys();
+  if (nk > kMaxKeys) return kErrBadNumKeys;
+  if (fb->dh.rec_len < kMinRecLen || fb->dh.rec_len > kMaxRecLen) return kErrDirty;
+  fb->keys.resize(static_cast<size_t>(nk) + 1);
+  if (nk > 0) {
+    s = Fs().Open(fb->paths.index, mode, fb->index);
+    if (!s.ok()) {
+      NoteOsFailure(s);
+      // A missing index is rebuilt from the data file; other failures are what they are.
+      return s.error == kErrFileNotFound || s.error == kErrPathNotFound ? kErrDirty : s.error;
+    }
+    int64_t off = 0;
+    for (int k = 1; k <= nk; ++k) {
+      uint8_t kb[kKeyHeaderBytes];
+      e = ReadExact(*fb->index, off, kb, sizeof kb);
+      if (e == kErrShortRead) return kErrDirty;
+      if (e) return e;
+      IndexState& st = fb->keys[k];
+      st.header = KeyHeader::Decode(kb);
+      e = DeriveKeyLength(st.header.page_bytes, st.header.stored_capacity, st.capacity,
+                          st.key_length);
+      if (e) return e;
+      st.slot_offset = off;
+      off += st.header.page_bytes;
+      fb->rows = std::max(fb->rows, st.header.num_pages);
+    }
+    fb->row_bytes = off;
+  }
+  e = ReplayJournalIfPresent(*fb);
+  if (e) return e;
+  if (!options.allow_dirty) {
+    if (fb->dh.dirty_flag != 0) return kErrDirty;
+    if (!HeadersConsistent(*fb)) return kErrDirty;
+  }
+  fb->disk_dirty = fb->dh.dirty_flag;
+  fb->scratch.resize(static_cast<size_t>(fb->dh.rec_len));
+  out = std::move(fb);
+  return kOk;
+}
+
+// ---- Dirty period, flush, close ---------------------------------------------------------------
+
+int BeginChange(Fileblock& fb) {
+  if (fb.read_only) return kErrReadOnly;
+  if (fb.changed) return kOk;
+  // From the moment this write is issued the byte may be 1 on disk; close must clear it again.
+  fb.disk_dirty = 1;
+  const uint8_t one = 1;
+  int e = WriteExact(*fb.data, kDhDirtyFlag, &one, 1);
+  if (!e) e = SyncFile(*fb.data);
+  if (e) return e;  // nothing else was written: the next change simply tries again
+  fb.dh.dirty_flag = 1;
+  fb.changed = true;
+  fb.clean_unsynced = false;
+  return kOk;
+}
+
+int FlushFileSet(Fileblock& fb, bool final) {
+  if (fb.read_only) return kOk;
+  if (fb.changed) {
+    int e = Cache().WriteOwner(fb);
+    for (int k = 1; !e && k <= fb.num_keys(); ++k) {
+      if (!fb.keys[k].header_changed) continue;
+      e = WriteKeyHeader(fb, k);
+      if (!e) {
+        fb.keys[k].header_changed = false;
+        fb.index_written = true;
+      }
+    }
+    if (e) return e;
+    if (fb.index_written) {
+      e = SyncFile(*fb.index);
+      // After a failed fdatasync the kernel may have dropped the pages it could not write, and a
+      // second fdatasync would report success: the set can no longer be vouched for.
+      if (e) {
+        fb.damaged = true;
+        return e;
+      }
+      fb.index_written = false;
+    }
+    if (fb.data_written) {
+      e = SyncFile(*fb.data);
+      if (e) {
+        fb.damaged = true;
+        return e;
+      }
+      fb.data_written = false;
+    }
+    if (fb.damaged) return kErrDirty;
+    // Everything the clean header vouches for is durable now; the header itself needs no sync
+    // here (see the protocol in fileblock.h).
+    fb.dh.dirty_flag = 0;
+    e = WriteDataHeader(fb);
+    if (e) {
+      fb.dh.dirty_flag = 1;
+      return e;
+    }
+    fb.disk_dirty = 0;
+    fb.changed = false;
+    fb.clean_unsynced = true;
+  } else if (fb.disk_dirty != 0 && !fb.damaged) {
+    // A dirty period that never got going (its first write or sync failed): undo the flag.
+    int e = WriteDataHeader(fb);
+    if (e) return e;
+    fb.disk_dirty = 0;
+    fb.clean_unsynced = true;
+  }
+  if (fb.damaged) return kErrDirty;
+  if (final && fb.clean_unsynced) {
+    int e = SyncFile(*fb.data);
+    if (e) return e;
+    fb.clean_unsynced = false;
+  }
+  return kOk;
+}
+
+int CloseFileSet(Fileblock& fb) {
+  int e = FlushFileSet(fb, true);
+  Cache().DropOwner(fb);
+  int ce = CloseFile(fb.index);
+  int de = CloseFile(fb.data);
+  if (!e) e = ce ? ce : de;
+  return e;
+}
+
+int EraseFileSet(std::string_view name) {
+  FileSetPaths paths = FileSetPathsFor(name);
+  std::unique_ptr<OsFile> hold_data, hold_index;
+  int e = HoldIfExists(paths.data, hold_data);
+  if (!e) e = HoldIfExists(paths.index, hold_index);
+  if (!e) e = DeleteIfExists(paths.index);
+  if (!e) e = DeleteIfExists(paths.journal);
+  if (!e) e = DeleteIfExists(paths.data);
+  if (hold_index) (void)hold_index->Close();
+  if (hold_data) (void)hold_data->Close();
+  return e;
+}
+
+// ---- Allocation -------------------------------------------------------------------------------
+
+int AllocateSlot(Fileblock& fb, int32_t& slot, int32_t& old_link) {
+  DataHeader& h = fb.dh;
+  if (h.first_free == -1) {
+    if (h.num_recs == std::numeric_limits<int32_t>::max()) return kErrShortWrite;
+    slot = h.num_recs + 1;
+    h.num_recs = slot;
+    old_link = -2;
+    return kOk;
+  }
+  // The chain head and its link come from disk: check both before trusting them.
+  int32_t head = h.first_free;
+  if (head <= 0 || head > h.num_recs || h.number_free <= 0) return kErrFreeChain;
+  uint8_t b[4];
+  int e = ReadExact(*fb.data, fb.SlotOffset(head), b, 4);
+  if (e) return e == kErrShortRead ? kErrFreeChain : e;
+  int32_t link = GetI32(b);
+  if (link == 0 || link < -1 || link > h.num_recs) return kErrFreeChain;
+  h.first_free = link;
+  --h.number_free;
+  slot = head;
+  old_link = link;
+  return kOk;
+}
+
+int ReleaseSlot(Fileblock& fb, int32_t slot) {
+  uint8_t b[4];
+  PutI32(b, fb.dh.first_free);
+  fb.data_written = true;
+  int e = WriteExact(*fb.data, fb.SlotOffset(slot), b, 4);
+  if (e) return e;
+  fb.dh.first_free = slot;
+  ++fb.dh.number_free;
+  return kOk;
+}
+
+int AllocatePage(Fileblock& fb, int index_no, int32_t& page) {
+  IndexState& st = fb.keys[index_no];
+  KeyHeader& h = st.header;
+  if (h.first_free_page == -1) {
+    if (h.num_pages == std::numeric_limits<int32_t>::max()) return kErrShortWrite;
+    int32_t p = h.num_pages + 1;
+    if (p > fb.rows) {
+      // The page lies beyond the last row: append one row of zeros. Only when that worked is the
+      // counter raised, so a full disk leaves the header as it was.
+      std::vector<uint8_t> zeros(static_cast<size_t>(fb.row_bytes), 0);
+      fb.index_written = true;
+      int e = WriteExact(*fb.index, (fb.rows + 1LL) * fb.row_bytes, zeros.data(), zeros.size());
+      if (e) return e;
+      fb.rows = p;
+    }
+    h.num_pages = p;
+    st.header_changed = true;
+    page = p;
+    return kOk;
+  }
+  int32_t head = h.first_free_page;
+  if (head <= 0 || head > h.num_pages || h.number_free_pages <= 0) return kErrFreeChain;
+  uint8_t b[4];
+  int e = ReadExact(*fb.index, fb.PageOffset(index_no, head), b, 4);
+  if (e) return e == kErrShortRead ? kErrFreeChain : e;
+  int32_t link = GetI32(b);
+  if (link == 0 || link < -1 || link > h.num_pages) return kErrFreeChain;
+  h.first_free_page = link;
+  --h.number_free_pages;
+  st.header_changed = true;
+  page = head;
+  return kOk;
+}
+
+int ReleasePage(Fileblock& fb, int index_no, int32_t page) {
+  IndexState& st = fb.keys[index_no];
+  uint8_t b[4];
+  PutI32(b, st.header.first_free_page);
+  fb.index_written = true;
+  int e = WriteExact(*fb.index, fb.PageOffset(index_no, page), b, 4);
+  if (e) return e;
+  st.header.first_free_page = page;
+  ++st.header.number_free_pages;
+  st.header_changed = true;
+  return kOk;
+}
+
+// ---- Page I/O ---------------------------------------------------------------------------------
+
+int ReadPageFromDisk(Fileblock& fb, int index_no, int32_t page, uint8_t* mem) {
+  const IndexState& st = fb.keys[index_no];
+  if (page < 1 || page > st.header.num_pages) return kErrShortRead;
+  static uint8_t disk[kMemPageBytes];
+  size_t want = static_cast<size_t>(st.header.page_bytes);
+  size_t done = 0;
+  int e = ReadSome(*fb.index, fb.PageOffset(index_no, page), disk, want, done);
+  if (e) return e;
+  // Only the significant bytes of a page need to be there; a page that does not fit its own item
+  // count, or that breaks the rules every stored page keeps, is damage.
+  if (!UnpackPage(disk, done, st.key_length, mem)) return kErrShortRead;
+  if (!PageIsSound(mem, st.capacity, st.key_length, st.header.num_pages)) return kErrShortRead;
+  return kOk;
+}
+
+int WritePageToDisk(Fileblock& fb, int index_no, int32_t page, const uint8_t* mem) {
+  const IndexState& st = fb.keys[index_no];
+  static uint8_t disk[kMemPageBytes];
+  size_t n = PackPage(mem, st.key_length, disk);
+  fb.index_written = true;
+  return WriteExact(*fb.index, fb.PageOffset(index_no, page), disk, n);
+}
+
+}  // namespace korvelant::engine

@@ -1,0 +1,141 @@
+// The in-memory state of an open file set and the file-level work on it: opening, creating,
+// header maintenance with the dirty flag, slot and page allocation, page I/O, flush and close.
+//
+// Durability protocol (the reason for the order of every write below):
+// 1. The first change of a "dirty period" (after open or after a flush) writes DirtyFlag = 1 into
+//    byte 20 of the data file and fdatasyncs the data file before anything else is written. From
+//    then on records, pages, free-chain links and appended rows may reach the disk in any order:
+//    should the machine stop, the next open sees DirtyFlag 1 and fails with 10010, and the set is
+//    rebuilt from its data file.
+// 2. A flush writes the changed pages and key headers, fdatasyncs the index file (when it was
+//    written), fdatasyncs the data file (when records were written), and only then writes the data
+//    header with DirtyFlag 0, without a sync of its own. The clean header may therefore reach the
+//    disk at any later moment - but only after everything it vouches for is durable, so whenever
+//    it is on disk the set is consistent. If the machine stops before it is on disk, DirtyFlag 1
+//    is still there and the next open rebuilds: nothing that a flush acknowledged is lost, as the
+//    records were synced. The next dirty period's sync (step 1) carries the clean header along;
+//    close syncs it explicitly.
+// Cost: one insert of a record with its keys followed by a flush needs three fdatasyncs (dirty
+// flag, index, data); a flush with nothing changed needs none.
+// 3. When an operation fails half-way (a write error, a split that could not be completed) the
+//    set is marked damaged: later flushes write and sync what they can but never write the clean
+//    flag, so the next open fails with 10010 and the set is rebuilt.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/engine/engine.h"
+#include "storage/engine/format.h"
+#include "storage/engine/os_file.h"
+
+namespace korvelant::engine {
+
+struct Level {
+  int32_t page = 0;
+  int pos = 0;  // inner levels: the child descended into; top level: the item the cursor is at
+};
+
+struct TreePath {
+  std::array<Level, kMaxTreeDepth> lv{};
+  int depth = 0;  // 0 = before the first (and after the last) entry
+};
+
+struct Cursor {
+  TreePath path;
+  bool valid = false;  // false after a change of the index: rebuild from the caller's pair
+};
+
+struct IndexState {
+  KeyHeader header;
+  bool header_changed = false;
+  int key_length = 0;
+  int capacity = 0;
+  int64_t slot_offset = 0;  // Off(k)
+  Cursor cursor;
+};
+
+inline constexpr uint32_t kFileblockMarker = 0x4B564642;  // "KVFB"
+
+class Fileblock {
+ public:
+  uint32_t marker = kFileblockMarker;
+  FileSetPaths paths;
+  std::unique_ptr<OsFile> data;
+  std::unique_ptr<OsFile> index;
+  DataHeader dh;
+  // keys[k] for index k = 1..n; keys[0] is unused so that index numbers need no translation.
+  std::vector<IndexState> keys;
+  int64_t row_bytes = 0;  // R
+  int32_t rows = 0;       // largest NumPages: the file holds rows + 1 rows (row 0 = headers)
+  bool read_only = false;
+  bool changed = false;         // in a dirty period: DirtyFlag 1 synced, changes not yet flushed
+  uint8_t disk_dirty = 0;       // DirtyFlag as last written (or about to be)
+  bool clean_unsynced = false;  // the clean header was written but not yet synced
+  bool data_written = false;    // records written in this dirty period
+  bool index_written = false;   // index file written in this dirty period
+  bool damaged = false;         // a change failed half-way: never write the clean flag again
+  uint64_t page_mods = 0;       // counts page modifications (to tell whether a failure hurt)
+  RecordHook hook;
+  std::vector<uint8_t> scratch;  // one record or section
+
+  int num_keys() const { return static_cast<int>(keys.size()) - 1; }
+  int64_t SlotOffset(int32_t slot) const { return static_cast<int64_t>(slot) * dh.rec_len; }
+  int64_t PageOffset(int index_no, int32_t page) const {
+    return static_cast<int64_t>(page) * row_bytes + keys[index_no].slot_offset;
+  }
+};
+
+// ---- I/O helpers: record the first failing OS call in FirstOsCall / FirstOsError ---------------
+
+void NoteOsFailure(const OsStatus& s);
+// Reads exactly `size` bytes; a short read is 10070.
+[[nodiscard]] int ReadExact(OsFile& f, int64_t offset, uint8_t* data, size_t size);
+// Reads up to `size` bytes, `done` receives the count.
+[[nodiscard]] int ReadSome(OsFile& f, int64_t offset, uint8_t* data, size_t size, size_t& done);
+// Writes exactly `size` bytes; a short write is 10075.
+[[nodiscard]] int WriteExact(OsFile& f, int64_t offset, const uint8_t* data, size_t size);
+[[nodiscard]] int SyncFile(OsFile& f);
+
+// ---- File set life cycle ----------------------------------------------------------------------
+
+[[nodiscard]] int CreateFileSet(std::string_view name, int32_t rec_len,
+                                std::span<const KeyDefinition> keys);
+[[nodiscard]] int OpenFileSet(std::string_view name, const OpenOptions& options,
+                              std::unique_ptr<Fileblock>& out);
+// Flush as described above. With `final` (close) the clean header is synced as well.
+[[nodiscard]] int FlushFileSet(Fileblock& fb, bool final);
+// Flushes, closes both files and forgets the set's cached pages. The files are closed also when
+// the flush fails.
+[[nodiscard]] int CloseFileSet(Fileblock& fb);
+[[nodiscard]] int EraseFileSet(std::string_view name);
+
+// Starts a dirty period if none is running (step 1 above). Every changing operation calls it
+// before it writes or modifies anything.
+[[nodiscard]] int BeginChange(Fileblock& fb);
+
+// ---- Allocation -------------------------------------------------------------------------------
+
+// Takes a data slot: the free chain's head, or NumRecs + 1. `old_link` receives the link the slot
+// held (-2 when it came from the end), for RollbackSlot. 10170 when the chain is damaged.
+[[nodiscard]] int AllocateSlot(Fileblock& fb, int32_t& slot, int32_t& old_link);
+// Puts a slot at the head of the free chain (writes the link into its first 4 bytes).
+[[nodiscard]] int ReleaseSlot(Fileblock& fb, int32_t slot);
+// Takes a page of index k (free chain or NumPages + 1, appending a row when needed).
+[[nodiscard]] int AllocatePage(Fileblock& fb, int index_no, int32_t& page);
+// Puts a page at the head of its index's free chain.
+[[nodiscard]] int ReleasePage(Fileblock& fb, int index_no, int32_t page);
+
+// ---- Page I/O (used by the page cache) --------------------------------------------------------
+
+// Reads and unpacks page `page` of index `index_no` into `mem` and checks it (10070 when it is
+// damaged or missing).
+[[nodiscard]] int ReadPageFromDisk(Fileblock& fb, int index_no, int32_t page, uint8_t* mem);
+// Packs and writes a page (its significant bytes only).
+[[nodiscard]] int WritePageToDisk(Fileblock& fb, int index_no, int32_t page, const uint8_t* mem);
+
+}  // namespace korvelant::engine

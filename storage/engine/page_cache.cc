@@ -1,0 +1,196 @@
+#include "storage/engine/page_cache.h"
+
+#include <algorithm>
+#include <new>
+
+#include "storage/engine/engine.h"
+#include "storage/engine/fileblock.h"
+
+namespace korvelant::engine {
+
+int PageCache::Init(int count) {
+  Shutdown();
+  if (count > kMaxBuffers) count = kMaxBuffers;
+  buffers_.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    // As many as memory allows: a failed allocation ends the list.
+    std::unique_ptr<PageBuffer> b(new (std::nothrow) PageBuffer);
+    if (!b) break;
+    PushMostRecent(b.get());
+    buffers_.push_back(std::move(b));
+  }
+  map_.reserve(buffers_.size() * 2);
+  return size();
+}
+
+void PageCache::Shutdown() {
+  map_.clear();
+  buffers_.clear();
+  lru_ = mru_ = nullptr;
+}
+
+void PageCache::Unlink(PageBuffer* b) {
+  if (b->prev) b->prev->next = b->next; else lru_ = b->next;
+  if (b->next) b->next->prev = b->prev; else mru_ = b->prev;
+  b->prev = b->next = nullptr;
+}
+
+void PageCache::PushMostRecent(PageBuffer* b) {
+  b->prev = mru_;
+  b->next = nullptr;
+  if (mru_) mru_->next = b; else lru_ = b;
+  mru_ = b;
+}
+
+void PageCache::PushLeastRecent(PageBuffer* b) {
+  b->next = lru_;
+  b->prev = nullptr;
+  if (lru_) lru_->prev = b; else mru_ = b;
+  lru_ = b;
+}
+
+void PageCache::Free(PageBuffer* b) {
+  if (b->owner) map_.erase(Key{b->owner, b->index, b->page});
+  b->owner = nullptr;
+  b->modified = false;
+  b->index = 0;
+  b->page = 0;
+  Unlink(b);
+  PushLeastRecent(b);  // a free buffer is the first to be taken again
+}
+
+int PageCache::TakeVictim(PageBuffer*& out) {
+  for (PageBuffer* b = lru_; b; b = b->next) {
+    if (b->pins) continue;
+    if (b->modified && b->owner) {
+      // Write-back on reuse. The owner's DirtyFlag is already synced: a page is only modified
+      // inside a dirty period. On failure the buffer keeps its page, so nothing is lost.
+      int e = WritePageToDisk(*b->owner, b->index, b->page, b->data);
+      if (e) return e;
+      b->modified = false;
+    }
+    if (b->owner) map_.erase(Key{b->owner, b->index, b->page});
+    b->owner = nullptr;
+    out = b;
+    return kOk;
+  }
+  return kErrTooFewBuffers;
+}
+
+int PageCache::Get(Fileblock& fb, int index_no, int32_t page, PageRef& out) {
+  out.Reset();
+  auto it = map_.find(Key{&fb, index_no, page});
+  PageBuffer* b;
+  if (it != map_.end()) {
+    b = it->second;
+  } else {
+    int e = TakeVictim(b);
+    if (e) return e;
+    e = ReadPageFromDisk(fb, index_no, page, b->data);
+    if (e) {
+      Free(b);
+      return e;
+    }
+    b->owner = &fb;
+    b->index = index_no;
+    b->page = page;
+    b->modified = false;
+    map_.emplace(Key{&fb, index_no, page}, b);
+  }
+  Unlink(b);
+  PushMostRecent(b);
+  ++b->pins;
+  out.b_ = b;
+  out.fb_ = &fb;
+  return kOk;
+}
+
+int PageCache::New(Fileblock& fb, int index_no, int32_t page, PageRef& out) {
+  out.Reset();
+  // A page number just taken from the free chain may still be cached from an earlier life only if
+  // it was released without Discard; be safe and forget such a copy.
+  auto it = map_.find(Key{&fb, index_no, page});
+  if (it != map_.end()) {
+    if (it->second->pins) return kErrTooFewBuffers;
+    Free(it->second);
+  }
+  PageBuffer* b;
+  int e = TakeVictim(b);
+  if (e) return e;
+  std::memset(b->data, 0, sizeof b->data);
+  b->owner = &fb;
+  b->index = index_no;
+  b->page = page;
+  b->modified = true;
+  ++fb.page_mods;
+  map_.emplace(Key{&fb, index_no, page}, b);
+  Unlink(b);
+  PushMostRecent(b);
+  ++b->pins;
+  out.b_ = b;
+  out.fb_ = &fb;
+  return kOk;
+}
+
+const PageBuffer* PageCache::Peek(const Fileblock& fb, int index_no, int32_t page) const {
+  auto it = map_.find(Key{&fb, index_no, page});
+  return it == map_.end() ? nullptr : it->second;
+}
+
+int PageCache::WriteOwner(Fileblock& fb) {
+  std::vector<PageBuffer*> dirty;
+  for (auto& b : buffers_) {
+    if (b->owner == &fb && b->modified) dirty.push_back(b.get());
+  }
+  // File order: page by page, within a row index by index.
+  std::sort(dirty.begin(), dirty.end(), [](const PageBuffer* a, const PageBuffer* b) {
+    return a->page != b->page ? a->page < b->page : a->index < b->index;
+  });
+  for (PageBuffer* b : dirty) {
+    int e = WritePageToDisk(fb, b->index, b->page, b->data);
+    if (e) return e;
+    b->modified = false;
+  }
+  return kOk;
+}
+
+void PageCache::DropOwner(Fileblock& fb) {
+  for (auto& b : buffers_) {
+    if (b->owner == &fb) Free(b.get());
+  }
+}
+
+void PageCache::DropIndex(Fileblock& fb, int index_no) {
+  for (auto& b : buffers_) {
+    if (b->owner == &fb && b->index == index_no) Free(b.get());
+  }
+}
+
+PageRef& PageRef::operator=(PageRef&& o) noexcept {
+  if (this != &o) {
+    Reset();
+    b_ = o.b_;
+    fb_ = o.fb_;
+    o.b_ = nullptr;
+  }
+  return *this;
+}
+
+void PageRef::MarkModified() {
+  if (b_->owner) b_->modified = true;
+  ++fb_->page_mods;
+}
+
+void PageRef::Discard() {
+  if (!b_) return;
+  --b_->pins;
+  Cache().Free(b_);
+  b_ = nullptr;
+}
+
+void PageRef::Reset() {
+  if (b_) --b_->pins;
+  b_ = nullptr;
+}
+
+}  // namespace korvelant::engine

@@ -1,0 +1,73 @@
+// Inside a file object: its engine binding and the bookkeeping of one operation. Only the
+// file-object layer includes this header.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/fileobjects/error_trail.h"
+#include "storage/fileobjects/file_object.h"
+
+namespace korvelant::engine {
+class Fileblock;
+}
+
+namespace korvelant {
+
+struct FileObject::State {
+  // One public operation of a file object. The outermost one starts the error trail and, when
+  // it ends with failures recorded, writes the trail (class 2) or runs the fatal error handling
+  // (class 3 and above).
+  class Operation {
+   public:
+    Operation(FileObject& object, FileOperation op);
+    ~Operation();
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+    // Records a failure in the trail and returns it as a status.
+    FileStatus Fail(int error, int key_number, int32_t record_number, int step);
+    // Ends the operation with `status` (see above).
+    FileStatus Finish(FileStatus status);
+
+   private:
+    FileObject& object_;
+    FileOperation op_;
+  };
+
+  static ErrorTrail& CurrentTrail();
+  static int& OperationDepth();
+  static bool& InFatalHandling();
+
+  static std::string ImageKey(const FileObject& o, int key_number);
+  static int CheckKeyNumber(const FileObject& o, int key_number);
+  static bool BufferEqualsImage(const FileObject& o);
+
+  FileStatus OpenFile(FileObject& o, Operation& op);
+  int CheckDefinition(FileObject& o);
+  // Closes the file set without touching its files' state further and refuses every later
+  // operation with `error` until Close (fatal error handling).
+  void Abandon(FileObject& o, int error);
+
+  int LoadRecord(FileObject& o, int32_t recno);
+  int LoadPositioned(FileObject& o, int key_number, int32_t recno, std::string key);
+  FileStatus PositionedRead(FileObject& o, FileOperation kind, int key_number,
+                            std::string_view search);
+  int Step(FileObject& o, int key_number, bool forward, int32_t* recno, std::string* key);
+  int NextAutoNumber(FileObject& o, int32_t* number);
+  int FlushAfterWrite(FileObject& o);
+
+  engine::Fileblock* fb = nullptr;
+  // A failure that may have left the file set half-changed: every operation is refused with it
+  // until the object is closed (the next open then rebuilds the file set if needed).
+  int pending_error = 0;
+  std::vector<uint8_t> read_buffer;
+};
+
+// Fatal error handling: closes every object's file set (a half-changed one stays marked changed
+// on disk) and makes every object refuse further work with `error` until it is closed. The
+// objects stay in the list, so that callers still holding them do not hold dangling pointers.
+void AbandonAllFileObjects(int error);
+
+}  // namespace korvelant

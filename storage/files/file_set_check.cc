@@ -1,0 +1,210 @@
+#include "storage/files/file_set_check.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#include "storage/engine/engine.h"
+#include "storage/files/module_file_set.h"
+
+namespace korvelant {
+
+namespace {
+
+constexpr char kDataExtension[] = ".DAT";
+
+// Collects fault lines up to the limit and counts the rest.
+class FaultList {
+ public:
+  explicit FaultList(std::vector<std::string>* lines) : lines_(lines) {}
+  ~FaultList() {
+    if (dropped_ > 0) lines_->push_back("... and " + std::to_string(dropped_) + " more faults");
+  }
+  void Add(std::string line) {
+    if (lines_->size() < kMaxFaultLines) {
+      lines_->push_back(std::move(line));
+    } else {
+      ++dropped_;
+    }
+  }
+
+ private:
+  std::vector<std::string>* lines_;
+  int64_t dropped_ = 0;
+};
+
+std::string KeyText(int length, bool duplicates) {
+  return "length " + std::to_string(length) + (duplicates ? " with duplicates" : " unique");
+}
+
+// Compares the stored headers with the definition. Returns true when they match.
+bool CheckDefinition(engine::Fileblock* fb, const engine::DataHeaderInfo& data,
+                     const FileDefinition& def, FaultList& faults, int* error) {
+  bool match = true;
+  if (data.rec_len != def.record_length) {
+    faults.Add("record length " + std::to_string(data.rec_len) + ", the module defines " +
+               std::to_string(def.record_length));
+    match = false;
+  }
+  if (data.num_keys != def.KeyCount()) {
+    faults.Add(std::to_string(data.num_keys) + " keys, the module defines " +
+               std::to_string(def.KeyCount()));
+    return false;
+  }
+  for (int k = 1; k <= data.num_keys; ++k) {
+    engine::KeyHeaderInfo key;
+    if (int rc = engine::ReadKeyHeader(fb, k, key)) {
+      *error = rc;
+      return false;
+    }
+    const KeyDefinition& want = def.keys[k - 1];
+    if (key.key_length != want.length || key.allow_dups != want.duplicates) {
+      faults.Add("key " + std::to_string(k) + ": " + KeyText(key.key_length, key.allow_dups) +
+                 ", the module defines " + KeyText(want.length, want.duplicates));
+      match = false;
+    }
+  }
+  return match;
+}
+
+// Reads every live record and looks each of its keys up in its index.
+void CheckIndexContents(engine::Fileblock* fb, const engine::DataHeaderInfo& data,
+                        const FileDefinition& def, FaultList& faults, int* error) {
+  std::vector<uint8_t> buffer(static_cast<size_t>(std::max(def.BufferSize(), data.rec_len)));
+  for (int32_t recno = 1; recno <= data.num_recs; ++recno) {
+    int32_t mark = 0;
+    if (int rc = engine::ReadRecordMark(fb, recno, mark)) {
+      *error = rc;
+      return;
+    }
+    if (mark != 0) continue;  // a deleted slot or a continuation section
+    std::span<const uint8_t> record;
+    if (def.variable_length) {
+      int32_t length = 0;
+      if (int rc = engine::ReadVarRecord(fb, recno, buffer, length)) {
+        faults.Add("record " + std::to_string(recno) + ": cannot be read (error " +
+                   std::to_string(rc) + ")");
+        continue;
+      }
+      record = std::span<const uint8_t>(buffer.data(), static_cast<size_t>(length));
+    } else {
+      if (int rc = engine::ReadRecord(fb, recno, buffer)) {
+        *error = rc;
+        return;
+      }
+      record = std::span<const uint8_t>(buffer.data(), static_cast<size_t>(data.rec_len));
+    }
+    for (int k = 1; k <= def.KeyCount(); ++k) {
+      const std::string key = def.build_key(k, record);
+      const std::string where = "record " + std::to_string(recno) + ": key " + std::to_string(k);
+      if (key.size() > static_cast<size_t>(def.keys[k - 1].length)) {
+        faults.Add(where + " is longer than its index allows");
+        continue;
+      }
+      bool present = false;
+      if (def.keys[k - 1].duplicates) {
+        if (int rc = engine::HasKey(fb, k, recno, key, present)) {
+          *error = rc;
+          return;
+        }
+      } else {
+        int32_t found = 0;
+        const int rc = engine::LocateKey(fb, k, found, key);
+        if (rc != 0 && rc != engine::kErrKeyNotFound) {
+          *error = rc;
+          return;
+        }
+        present = rc == 0 && found == recno;
+      }
+      if (!present) faults.Add(where + " is missing from its index");
+    }
+  }
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+FileSetCheck CheckFileSet(const std::string& path, const FileDefinition* definition) {
+  FileSetCheck result;
+  result.name = BaseName(path);
+  engine::OpenOptions options;
+  options.read_only = true;
+  options.allow_dirty = true;
+  engine::Fileblock* fb = nullptr;
+  if (int rc = engine::OpenFileblock(path, options, &fb)) {
+    result.error = rc;
+    return result;
+  }
+  {
+    FaultList faults(&result.faults);
+    engine::DataHeaderInfo data;
+    if (int rc = engine::ReadDataHeader(fb, data)) {
+      result.error = rc;
+    } else {
+      if (data.dirty_flag != 0) {
+        faults.Add("marked changed: not closed cleanly (the next open rebuilds it)");
+      }
+      std::vector<std::string> structure;
+      const int rc2 = engine::CheckFileblock(fb, structure);
+      for (auto& line : structure) faults.Add(std::move(line));
+      if (rc2 != 0) {
+        result.error = rc2;
+      } else if (definition != nullptr &&
+                 CheckDefinition(fb, data, *definition, faults, &result.error) &&
+                 structure.empty() && result.error == 0) {
+        // Index contents are only meaningful over a sound structure of the right shape.
+        CheckIndexContents(fb, data, *definition, faults, &result.error);
+      }
+    }
+  }
+  // A read-only set has nothing to write back; a failure to close changes nothing on disk.
+  (void)engine::CloseFileblock(fb);
+  return result;
+}
+
+std::vector<FileSetCheck> CheckDirectory(const std::string& directory, int* error) {
+  *error = 0;
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) {
+    *error = errno;
+    return {};
+  }
+  const std::string ext = kDataExtension;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string file = entry->d_name;
+    if (file.size() <= ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0) {
+      continue;
+    }
+    std::string name = file.substr(0, file.size() - ext.size());
+    // The engine would read a "." in the name as the start of an extension and a ";" as the
+    // split between data and index file: such a data file belongs to no file set of its own.
+    if (name.find_first_of(".;") != std::string::npos) continue;
+    names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+
+  std::vector<FileSetCheck> results;
+  for (const std::string& name : names) {
+    const std::string path = directory.empty() ? name : directory + "/" + name;
+    if (name.back() == '~') {
+      FileSetCheck leftover;
+      leftover.name = name;
+      leftover.rebuild_leftover = true;
+      results.push_back(std::move(leftover));
+      continue;
+    }
+    const std::optional<FileDefinition> definition = DefinitionByName(name);
+    results.push_back(CheckFileSet(path, definition ? &*definition : nullptr));
+  }
+  return results;
+}
+
+}  // namespace korvelant

@@ -1,0 +1,128 @@
+// Shared helpers of the engine tests: a fresh directory per test with the engine started, and
+// small tools to build keys, records and to look at or damage the raw files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "storage/coding.h"
+#include "storage/engine/engine.h"
+#include "storage/engine/os_file.h"
+
+namespace korvelant::engine::testing {
+
+inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Overwrites bytes of a file in place.
+inline void Corrupt(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes) {
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<uint8_t> I32Bytes(int32_t v) {
+  std::vector<uint8_t> b(4);
+  PutI32(b.data(), v);
+  return b;
+}
+
+// A record of `len` bytes: mark 0, then `id` at offset 4, then a filler derived from the id.
+inline std::vector<uint8_t> MakeRecord(int len, int32_t id) {
+  std::vector<uint8_t> r(static_cast<size_t>(len), 0);
+  PutI32(r.data() + 4, id);
+  for (int i = 8; i < len; ++i) r[static_cast<size_t>(i)] = static_cast<uint8_t>(id * 7 + i);
+  return r;
+}
+
+// Fixed-width key of a number, sorting like the number ("00042").
+inline std::string NumKey(int v, int width = 5) {
+  std::string s = std::to_string(v);
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
+  return s;
+}
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kvengine-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    ASSERT_NE(mkdtemp(buf.data()), nullptr);
+    dir_ = buf.data();
+    ASSERT_EQ(EngineStart(Buffers(), Layer()), kOk);
+  }
+
+  void TearDown() override {
+    if (EngineStarted()) (void)EngineStop();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  virtual int Buffers() const { return kDefaultPageBuffers; }
+  virtual OsFileSystem* Layer() { return nullptr; }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // Creates and opens a set; fails the test on error.
+  Fileblock* CreateOpen(const std::string& name, int32_t rec_len,
+                        std::vector<KeyDefinition> keys) {
+    EXPECT_EQ(CreateFileblock(Path(name), rec_len, keys), kOk);
+    Fileblock* fb = nullptr;
+    EXPECT_EQ(OpenFileblock(Path(name), false, &fb), kOk);
+    return fb;
+  }
+
+  Fileblock* Open(const std::string& name) {
+    Fileblock* fb = nullptr;
+    EXPECT_EQ(OpenFileblock(Path(name), false, &fb), kOk);
+    return fb;
+  }
+
+  // Every entry of an index in key order, as "key/ref".
+  static std::vector<std::string> Entries(Fileblock* fb, int index) {
+    std::vector<std::string> out;
+    EXPECT_EQ(ResetCursor(fb, index), kOk);
+    int32_t ref = 0;
+    std::string key;
+    while (StepNext(fb, index, ref, key) == kOk) out.push_back(key + "/" + std::to_string(ref));
+    return out;
+  }
+
+  static std::vector<std::string> Faults(Fileblock* fb) {
+    std::vector<std::string> faults;
+    EXPECT_EQ(CheckFileblock(fb, faults), kOk);
+    return faults;
+  }
+
+  static KeyHeaderInfo Header(Fileblock* fb, int index) {
+    KeyHeaderInfo h;
+    EXPECT_EQ(ReadKeyHeader(fb, index, h), kOk);
+    return h;
+  }
+
+  static DataHeaderInfo Header(Fileblock* fb) {
+    DataHeaderInfo h;
+    EXPECT_EQ(ReadDataHeader(fb, h), kOk);
+    return h;
+  }
+
+  std::string dir_;
+};
+
+}  // namespace korvelant::engine::testing
