@@ -12,15 +12,44 @@ namespace korvelant {
 namespace {
 
 // Destinations whose contents are never shown.
-constexpr std::array<std::string_view, 38> kSkippedDestinations = {
-    "fonttbl",    "colortbl",   "stylesheet",        "info",       "pict",
-    "object",     "header",     "headerl",           "headerr",    "headerf",
-    "footer",     "footerl",    "footerr",           "footerf",    "fldinst",
-    "listtable",  "listoverridetable", "rsidtbl",    "xmlnstbl",   "themedata",
-    "colorschememapping", "latentstyles", "datastore", "generator", "filetbl",
-    "revtbl",     "footnote",   "annotation",        "bkmkstart",  "bkmkend",
-    "xe",         "tc",         "txe",               "private",    "pntext",
-    "pntxta",     "pntxtb",     "nonshppict"};
+constexpr std::array<std::string_view, 38> kSkippedDestinations = {"fonttbl",
+                                                                   "colortbl",
+                                                                   "stylesheet",
+                                                                   "info",
+                                                                   "pict",
+                                                                   "object",
+                                                                   "header",
+                                                                   "headerl",
+                                                                   "headerr",
+                                                                   "headerf",
+                                                                   "footer",
+                                                                   "footerl",
+                                                                   "footerr",
+                                                                   "footerf",
+                                                                   "fldinst",
+                                                                   "listtable",
+                                                                   "listoverridetable",
+                                                                   "rsidtbl",
+                                                                   "xmlnstbl",
+                                                                   "themedata",
+                                                                   "colorschememapping",
+                                                                   "latentstyles",
+                                                                   "datastore",
+                                                                   "generator",
+                                                                   "filetbl",
+                                                                   "revtbl",
+                                                                   "footnote",
+                                                                   "annotation",
+                                                                   "bkmkstart",
+                                                                   "bkmkend",
+                                                                   "xe",
+                                                                   "tc",
+                                                                   "txe",
+                                                                   "private",
+                                                                   "pntext",
+                                                                   "pntxta",
+                                                                   "pntxtb",
+                                                                   "nonshppict"};
 
 bool IsSkippedDestination(std::string_view word) {
   for (auto d : kSkippedDestinations) {
@@ -54,8 +83,12 @@ int HexValue(char c) {
   return -1;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 struct GroupState {
   bool bold = false;
@@ -375,6 +408,8 @@ std::string RtfDocument::PlainText() const {
   return s;
 }
 
-RtfDocument ReadRtf(std::string_view bytes) { return Reader(bytes).Read(); }
+RtfDocument ReadRtf(std::string_view bytes) {
+  return Reader(bytes).Read();
+}
 
 }  // namespace korvelant

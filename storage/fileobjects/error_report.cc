@@ -189,10 +189,13 @@ void HandleFatalError(const ErrorTrail& trail) {
   int error = worst != nullptr ? worst->error : 0;
   // 2. The message.
   if (worst != nullptr && worst->error_class > 2) ShowInfo(FatalErrorMessage(error));
-  // 3. A short read means the index is not to be trusted: without it the next open rebuilds
-  // the index from the data file.
+  // 3. A short read (a page or header that could not be read whole, or a damaged page) means
+  // the index is not to be trusted: without it the next open rebuilds the index from the data
+  // file. A damaged free chain is treated alike: otherwise every later start would meet it
+  // again at the first insert, while the rebuild makes a data file without a free chain.
   std::string index_to_delete;
-  if (worst != nullptr && error == kErrShortRead && worst->file != nullptr) {
+  if (worst != nullptr && (error == kErrShortRead || error == kErrFreeChainDamaged) &&
+      worst->file != nullptr) {
     index_to_delete = IndexFileOf(worst->file_path);
   }
   // 4. Hook, files, engine. The index is deleted after the files are closed, so that closing

@@ -8,8 +8,9 @@
 //   1. append the error trail to the trail file;
 //   2. show the message of the trail's worst entry (the first with the highest class) when its
 //      class is above 2;
-//   3. after error 10070 (short read: the index is assumed damaged) delete the index file of the
-//      file object concerned, so that the next open rebuilds it;
+//   3. after error 10070 (short read: the index is assumed damaged) or 10170 (damaged free
+//      chain) delete the index file of the file object concerned, so that the next open
+//      rebuilds the file set;
 //   4. call the termination hook if one is registered, close every file object, stop the engine,
 //      and end the program through the program-end function (tests replace it).
 // File sets that a failed operation left half-changed are closed without a clean header, so they

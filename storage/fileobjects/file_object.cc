@@ -184,6 +184,29 @@ bool FileObject::State::BufferEqualsImage(const FileObject& o) {
 
 // ---- Opening -------------------------------------------------------------------------------
 
+// Follows the data file's free chain: exactly NumberFree deleted slots, each visited once, the
+// last one ending the chain with -1. The walk costs one read per deleted slot, nothing per live
+// record. A chain that does not add up (a cycle, a link into a live record, a link out of
+// range) would sooner or later hand out a live slot or fail an insert; the file set is then
+// rebuilt like one left changed by a crash, which leaves it without a free chain.
+int FileObject::State::CheckDataFreeChain(FileObject& o) {
+  engine::DataHeaderInfo h;
+  int error = engine::ReadDataHeader(fb, h);
+  if (error != 0) return error;
+  if (h.number_free == 0) return h.first_free == -1 ? 0 : engine::kErrDirty;
+  std::vector<bool> seen(static_cast<size_t>(h.num_recs) + 1, false);
+  int32_t slot = h.first_free;
+  for (int32_t i = 0; i < h.number_free; ++i) {
+    if (slot < 1 || slot > h.num_recs || seen[slot]) return engine::kErrDirty;
+    seen[slot] = true;
+    int32_t link = 0;
+    error = engine::ReadRecordMark(fb, slot, link);
+    if (error != 0) return error == engine::kErrShortRead ? engine::kErrDirty : error;
+    slot = link;
+  }
+  return slot == -1 ? 0 : engine::kErrDirty;
+}
+
 // Compares the open file set with the definition; on a difference closes it again.
 int FileObject::State::CheckDefinition(FileObject& o) {
   engine::DataHeaderInfo data;
@@ -216,6 +239,7 @@ int FileObject::State::CheckDefinition(FileObject& o) {
       if (!fits) error = engine::kErrDirty;
     }
   }
+  if (error == 0) error = CheckDataFreeChain(o);
   if (error != 0) {
     int close_error = engine::CloseFileblock(fb);
     fb = nullptr;

@@ -46,6 +46,7 @@ struct FileObject::State {
 
   FileStatus OpenFile(FileObject& o, Operation& op);
   int CheckDefinition(FileObject& o);
+  int CheckDataFreeChain(FileObject& o);
   // Closes the file set without touching its files' state further and refuses every later
   // operation with `error` until Close (fatal error handling).
   void Abandon(FileObject& o, int error);

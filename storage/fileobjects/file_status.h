@@ -57,6 +57,7 @@ inline constexpr int kErrShortRead = 10070;
 inline constexpr int kErrShortWrite = 10075;
 inline constexpr int kErrBadPageSize = 10120;
 inline constexpr int kErrNoDataAccess = 10140;
+inline constexpr int kErrFreeChainDamaged = 10170;
 inline constexpr int kErrNoDataAccess2 = 10141;
 inline constexpr int kErrKeyNotFound = 10200;
 inline constexpr int kErrNoKeyAtOrAfter = 10210;

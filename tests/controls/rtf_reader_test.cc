@@ -16,7 +16,9 @@ constexpr const char* kHeader =
     "{\\colortbl ;\\red255\\green0\\blue0;}{\\*\\generator Riched20 10.0;}"
     "{\\info{\\title Regeln}{\\author DL0XX}}\\viewkind4\\uc1\\pard\\f0\\fs20 ";
 
-std::string Doc(const std::string& body) { return std::string(kHeader) + body + "}"; }
+std::string Doc(const std::string& body) {
+  return std::string(kHeader) + body + "}";
+}
 
 TEST(RtfReader, TablesAndInfoGroupsAreNotShown) {
   RtfDocument d = ReadRtf(Doc("Hallo\\par}"));
@@ -25,7 +27,8 @@ TEST(RtfReader, TablesAndInfoGroupsAreNotShown) {
 }
 
 TEST(RtfReader, CharacterFormattingFollowsGroups) {
-  RtfDocument d = ReadRtf(Doc("normal {\\b fett {\\i kursiv}} \\ul unter\\ulnone  \\fs32 gross\\par"));
+  RtfDocument d =
+      ReadRtf(Doc("normal {\\b fett {\\i kursiv}} \\ul unter\\ulnone  \\fs32 gross\\par"));
   ASSERT_EQ(d.paragraphs.size(), 1u);
   const auto& runs = d.paragraphs[0].runs;
   ASSERT_EQ(runs.size(), 7u);
@@ -52,12 +55,16 @@ TEST(RtfReader, EscapesBecomeUtf8) {
     const char* body;
     const char* text;
   } cases[] = {
-      {"Stra\\'dfe \\'c4nderung", "Stra\xC3\x9F" "e \xC3\x84nderung"},
-      {"\\u8364?uro", "\xE2\x82\xACuro"},              // the stand-in '?' is dropped
-      {"\\uc2\\u8364\\'80\\'80x", "\xE2\x82\xACx"},     // two stand-in characters
-      {"\\u-3913?", "\xEF\x82\xB7"},                    // negative: a 16-bit number
-      {"\\u55357?\\u56832?", "\xF0\x9F\x98\x80"},       // surrogate pair
-      {"a\\~b\\-c\\_d", "a\xC2\xA0" "bc-d"},
+      {"Stra\\'dfe \\'c4nderung",
+       "Stra\xC3\x9F"
+       "e \xC3\x84nderung"},
+      {"\\u8364?uro", "\xE2\x82\xACuro"},            // the stand-in '?' is dropped
+      {"\\uc2\\u8364\\'80\\'80x", "\xE2\x82\xACx"},  // two stand-in characters
+      {"\\u-3913?", "\xEF\x82\xB7"},                 // negative: a 16-bit number
+      {"\\u55357?\\u56832?", "\xF0\x9F\x98\x80"},    // surrogate pair
+      {"a\\~b\\-c\\_d",
+       "a\xC2\xA0"
+       "bc-d"},
       {"\\{x\\}\\\\", "{x}\\"},
       {"{\\*\\unknowndest hidden}shown", "shown"},
       {"x\\bin5 {}}}}y", "xy"},
@@ -70,8 +77,7 @@ TEST(RtfReader, EscapesBecomeUtf8) {
 }
 
 TEST(RtfReader, ParagraphsAlignmentAndLineBreaks) {
-  RtfDocument d =
-      ReadRtf(Doc("\\qc Titel\\par\\pard Zeile 1\\line Zeile 2\\tab X\\par\\par Ende"));
+  RtfDocument d = ReadRtf(Doc("\\qc Titel\\par\\pard Zeile 1\\line Zeile 2\\tab X\\par\\par Ende"));
   ASSERT_EQ(d.paragraphs.size(), 4u);
   EXPECT_EQ(d.paragraphs[0].alignment, RtfAlignment::kCenter);
   EXPECT_EQ(d.paragraphs[1].alignment, RtfAlignment::kLeft);
@@ -81,9 +87,9 @@ TEST(RtfReader, ParagraphsAlignmentAndLineBreaks) {
 }
 
 TEST(RtfReader, TableRowsReadAsTabSeparatedText) {
-  RtfDocument d = ReadRtf(
-      Doc("\\trowd\\cellx1000\\cellx2000\\pard\\intbl Band\\cell Punkte\\cell\\row"
-          "\\trowd\\cellx1000\\cellx2000\\pard\\intbl 80 m\\cell 1\\par 2\\cell\\row\\pard Nach\\par"));
+  RtfDocument d = ReadRtf(Doc(
+      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl Band\\cell Punkte\\cell\\row"
+      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl 80 m\\cell 1\\par 2\\cell\\row\\pard Nach\\par"));
   ASSERT_EQ(d.paragraphs.size(), 3u);
   EXPECT_TRUE(d.paragraphs[0].table_row);
   EXPECT_EQ(d.paragraphs[0].PlainText(), "Band\tPunkte");

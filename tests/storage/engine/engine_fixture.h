@@ -110,6 +110,44 @@ class EngineTest : public ::testing::Test {
     return faults;
   }
 
+  static void ExpectConsistent(Fileblock* fb) {
+    std::vector<std::string> faults = Faults(fb);
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+  }
+
+  // Adds `n` records (ids 1..n unless `first_id` says otherwise) and returns their numbers.
+  static std::vector<int32_t> AddRecords(Fileblock* fb, int n, int rec_len, int32_t first_id = 1) {
+    std::vector<int32_t> out;
+    for (int i = 0; i < n; ++i) {
+      int32_t recno = 0;
+      EXPECT_EQ(InsertRecord(fb, MakeRecord(rec_len, first_id + i), recno), kOk);
+      out.push_back(recno);
+    }
+    return out;
+  }
+
+  // Item count and LeftChild of a page as stored in the index file of a set with one index.
+  struct StoredPage {
+    int items;
+    int32_t left_child;
+    std::vector<int32_t> children;
+    std::vector<std::string> keys;
+  };
+  StoredPage ReadStoredPage(const std::string& name, int32_t page, int key_length) {
+    std::vector<uint8_t> ix = ReadFileBytes(Path(name + ".IX"));
+    const size_t row = 62 * (static_cast<size_t>(key_length) + 9) + 6;
+    const uint8_t* p = &ix.at(static_cast<size_t>(page) * row);
+    StoredPage out{GetU16(p), GetI32(p + 2), {}, {}};
+    for (int i = 0; i < out.items && i < 62; ++i) {
+      const uint8_t* it = p + 6 + i * (key_length + 9);
+      out.children.push_back(GetI32(it + 4));
+      out.keys.emplace_back(reinterpret_cast<const char*>(it + 9), it[8]);
+    }
+    return out;
+  }
+
   static KeyHeaderInfo Header(Fileblock* fb, int index) {
     KeyHeaderInfo h;
     EXPECT_EQ(ReadKeyHeader(fb, index, h), kOk);

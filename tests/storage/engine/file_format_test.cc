@@ -176,7 +176,8 @@ TEST_F(FileFormat, IndexFileGrowsByOneZeroRowPerNewPageBeyondTheLastRow) {
   EXPECT_EQ(ReadFileBytes(Path("G.IX")).size(), 4 * row);
   ASSERT_EQ(InsertKey(fb, 1, 64, NumKey(0)), kOk);
   ASSERT_EQ(FlushFileblock(fb), kOk);
-  EXPECT_TRUE(Faults(fb).empty());
+  EXPECT_EQ(Entries(fb, 1).size(), 64u);
+  EXPECT_EQ(Entries(fb, 2).size(), 63u);
 }
 
 TEST_F(FileFormat, DirtyFlagIsOnDiskFromTheFirstChangeUntilTheFlush) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "radio/language.h"
 #include "storage/engine/fault_file.h"
 #include "storage/fileobjects/fixture.h"
 
@@ -15,12 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 
 class RebuildTest : public ::testing::Test {
- protected:
+ public:
   // Creates TFILE with the named records (codes C0, C1, ...) through a file object, then
   // deletes the records whose positions (0-based) are in `deleted`, and closes it.
-  void Build(const std::vector<std::string>& names, const std::vector<int>& deleted = {}) {
+  void Build(const std::vector<std::string>& names, const std::vector<int>& deleted = {},
+             const std::string& directory = "") {
     FileObject* o = nullptr;
-    ASSERT_TRUE(AcquireFileObject(TestDefinition(), dir_.path(), &o).ok());
+    std::string where = directory.empty() ? dir_.path() : dir_.File(directory);
+    fs::create_directories(where);
+    ASSERT_TRUE(AcquireFileObject(TestDefinition(), where, &o).ok());
     for (size_t i = 0; i < names.size(); ++i) {
       FillTest(o, names[i], "C" + std::to_string(i));
       ASSERT_TRUE(o->InsertCurrent().ok());
@@ -63,7 +67,7 @@ class RebuildTest : public ::testing::Test {
   StorageScope storage_{dir_.path()};
 };
 
-using Records = std::vector<std::pair<int32_t, std::string>>;
+using RecordList = std::vector<std::pair<int32_t, std::string>>;
 
 TEST_F(RebuildTest, LiveRecordsAreRenumberedWithoutFreeChain) {
   Build({"ONE", "TWO", "THREE", "FOUR", "FIVE"}, {2});
@@ -82,7 +86,7 @@ TEST_F(RebuildTest, LiveRecordsAreRenumberedWithoutFreeChain) {
   EXPECT_EQ(GetI32(h + 8), 4);   // NumRecs
   EXPECT_EQ(h[20], 0);           // clean
   EXPECT_TRUE(CheckOnDisk(Path()).empty());
-  EXPECT_EQ(Records(), (Records{{1, "ONE"}, {2, "TWO"}, {3, "FOUR"}, {4, "FIVE"}}));
+  EXPECT_EQ(Records(), (RecordList{{1, "ONE"}, {2, "TWO"}, {3, "FOUR"}, {4, "FIVE"}}));
   EXPECT_FALSE(fs::exists(dir_.File("TFILE~.DAT")));
   EXPECT_FALSE(fs::exists(dir_.File("TFILE~.IX")));
 }
@@ -110,7 +114,7 @@ TEST_F(RebuildTest, RepeatedUniqueKeyRemovesLaterRecordWithDump) {
                      std::string(third.begin(), third.end()) + "\r\n";
   EXPECT_EQ(ReadWholeFile(Path(".MSG")), want);
   EXPECT_TRUE(CheckOnDisk(Path()).empty());
-  EXPECT_EQ(Records(), (Records{{1, "ONE"}, {2, "TWO"}}));
+  EXPECT_EQ(Records(), (RecordList{{1, "ONE"}, {2, "TWO"}}));
 }
 
 TEST_F(RebuildTest, EmptyKeyGetsAnEntry) {
@@ -147,7 +151,7 @@ TEST_F(RebuildTest, SavedAndDataFileTogetherAreLeftAlone) {
 TEST_F(RebuildTest, SavedFileWithoutDataFileIsTheData) {
   Build({"ONE", "TWO"});
   fs::rename(Path(".DAT"), Path(".SAV"));
-  EXPECT_EQ(Records(), (Records{{1, "ONE"}, {2, "TWO"}}));
+  EXPECT_EQ(Records(), (RecordList{{1, "ONE"}, {2, "TWO"}}));
   EXPECT_FALSE(fs::exists(Path(".SAV")));
 }
 
@@ -213,7 +217,7 @@ TEST_F(RebuildTest, FailureAtAnyWriteLeavesOldFileSet) {
     EXPECT_FALSE(fs::exists(dir_.File("TFILE~.DAT"))) << n;
   }
   ASSERT_TRUE(storage_.Restart());
-  EXPECT_EQ(Records(), (Records{{1, "ONE"}, {2, "THREE"}, {3, "FOUR"}}));
+  EXPECT_EQ(Records(), (RecordList{{1, "ONE"}, {2, "THREE"}, {3, "FOUR"}}));
 }
 
 // ---- Opening ---------------------------------------------------------------------------------
@@ -233,20 +237,17 @@ TEST_F(OpenPreparationTest, FileSetsThatNeedIt_AreRebuiltOnOpen) {
        OpenOutcome::kRebuilt},
       {"index of another file set",
        [](RebuildTest& t) {
-         // Same keys, but three entries per index where the data file has two records.
-         fs::copy_file(t.Path(".IX"), t.dir_.File("keep.IX"));
-         t.Build({"THREE"});
-         fs::copy_file(t.dir_.File("keep.IX"), t.Path(".IX"), fs::copy_options::overwrite_existing);
-         std::string dat = ReadWholeFile(t.Path(".DAT"));
-         dat[8] = 2;  // NumRecs: only the first two records
-         WriteWholeFile(t.Path(".DAT"), dat.substr(0, 3 * kTestRecordLength));
+         // Same keys, but three entries in each index where the data file has two records.
+         t.Build({"X", "Y", "Z"}, {}, "other");
+         fs::copy_file(t.dir_.File("other/TFILE.IX"), t.Path(".IX"),
+                       fs::copy_options::overwrite_existing);
        },
        OpenOutcome::kRebuilt},
       {"nothing wrong", [](RebuildTest&) {}, OpenOutcome::kOpened},
   };
   for (const auto& c : cases) {
-    fs::remove_all(dir_.path() + "/");
-    fs::create_directories(dir_.path());
+    for (const char* ext : {".DAT", ".IX"}) fs::remove(Path(ext));
+    fs::remove_all(dir_.File("other"));
     Build({"ONE", "TWO"});
     c.damage(*this);
     FileObject* o = nullptr;
@@ -317,11 +318,10 @@ TEST_F(OpenPreparationTest, ZeroLengthDataFileIsReplacedByEmptySet) {
 }
 
 TEST_F(OpenPreparationTest, ReplacementDataFileTakesOver) {
-  Build({"NEW1", "NEW2", "NEW3"});
-  fs::rename(Path(".DAT"), Path(".ALT"));
-  fs::remove(Path(".IX"));
   Build({"OLD"});
-  EXPECT_EQ(Records(), (Records{{1, "NEW1"}, {2, "NEW2"}, {3, "NEW3"}}));
+  Build({"NEW1", "NEW2", "NEW3"}, {}, "other");
+  fs::rename(dir_.File("other/TFILE.DAT"), Path(".ALT"));
+  EXPECT_EQ(Records(), (RecordList{{1, "NEW1"}, {2, "NEW2"}, {3, "NEW3"}}));
   EXPECT_FALSE(fs::exists(Path(".ALT")));
 }
 

@@ -1,0 +1,99 @@
+#include "controls/qt_services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+#include "controls/text_convert.h"
+
+namespace korvelant {
+
+namespace {
+
+int Exec(QMessageBox& box) {
+  box.adjustSize();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect r = screen->availableGeometry();
+    box.move(r.center() - QPoint(box.width() / 2, box.height() / 2));
+  }
+  return box.exec();
+}
+
+}  // namespace
+
+void QtDialogs::ShowInfo(std::string_view text) {
+  QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
+                  FromWindows1252(text), QMessageBox::Ok);
+  Exec(box);
+}
+
+bool QtDialogs::AskYesNo(std::string_view text) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(),
+                  FromWindows1252(text), QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::Yes);
+  return Exec(box) == QMessageBox::Yes;
+}
+
+bool QtShell::Open(std::string_view target) {
+  QString t = FromWindows1252(target);
+  if (t.isEmpty()) return false;
+  QUrl url = QUrl::fromUserInput(t, QString(), QUrl::AssumeLocalFile);
+  if (QFileInfo::exists(t)) url = QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath());
+  return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+QtPrintSurface::~QtPrintSurface() {
+  if (painter_) painter_->end();
+}
+
+bool QtPrintSurface::BeginDocument(std::string_view title) {
+  printer_.setDocName(FromWindows1252(title));
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(&printer_)) {
+    painter_.reset();
+    return false;
+  }
+  return true;
+}
+
+void QtPrintSurface::EndDocument() {
+  if (painter_) painter_->end();
+  painter_.reset();
+}
+
+void QtPrintSurface::NewPage() {
+  printer_.newPage();
+}
+
+void QtPrintSurface::SetFont(std::string_view name, int point_size, bool bold) {
+  if (!painter_) return;
+  QFont f(FromWindows1252(name), point_size);
+  f.setBold(bold);
+  painter_->setFont(f);
+}
+
+int QtPrintSurface::TextHeight(std::string_view text) {
+  if (!painter_) return 0;
+  return QFontMetrics(painter_->font(), &printer_).boundingRect(FromWindows1252(text)).height();
+}
+
+void QtPrintSurface::TextOut(int x, int y, std::string_view text) {
+  if (!painter_) return;
+  // Positions name the top left of the text, as on the printer canvas.
+  QFontMetrics m(painter_->font(), &printer_);
+  painter_->drawText(x, y + m.ascent(), FromWindows1252(text));
+}
+
+int QtPrintSurface::PageHeight() const {
+  return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
+}
+
+int QtPrintSurface::PixelsPerInch() const {
+  return printer_.resolution();
+}
+
+}  // namespace korvelant
