@@ -1,0 +1,108 @@
+// Numbering new QSOs on a real QSO log: the file set "KVLK" + contest number in a temporary data
+// directory, written and read through its file object.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "logging/qso_log_index.h"
+#include "logging/qso_numbering.h"
+#include "logging/qso_record.h"
+#include "storage/fileobjects/error_report.h"
+#include "storage/fileobjects/file_object.h"
+#include "storage/fileobjects/retry_decision.h"
+#include "storage/fileobjects/storage_system.h"
+#include "storage/files/file_acquisition.h"
+
+namespace korvelant {
+namespace {
+
+class QsoLogNumbering : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvnum.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    SetTrailDirectory(dir_);
+    SetRetrySleep([](std::chrono::milliseconds) {});
+    SetProgramEnd([this](int error) { fatal_error_ = error; });
+    ASSERT_TRUE(StartStorage().ok());
+    EndStorageStartup();
+    ASSERT_TRUE(AcquireQsoLog(dir_, 7, &log_).ok());
+  }
+
+  void TearDown() override {
+    if (log_ != nullptr) (void)ReleaseFile(log_);
+    StopStorage();
+    SetProgramEnd(nullptr);
+    SetRetrySleep(nullptr);
+    SetTrailDirectory("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    EXPECT_EQ(fatal_error_, 0);
+  }
+
+  // Prepares the numbers of a new QSO as the entry row does, then enters it with them.
+  QsoNumbers Enter(char band, const std::string& mode) {
+    FileObjectQsoLogIndex index(log_);
+    QsoNumbers numbers;
+    FileStatus status = NextQsoNumbers(index, band, mode, &numbers);
+    EXPECT_TRUE(status.ok()) << status.error();
+    QsoRecord r;
+    r.SetCall("DL" + std::to_string(numbers.qso_no) + "ABC");
+    r.SetQsoDate(149295);
+    r.SetQsoTime(28800 + numbers.qso_no);
+    r.SetBand(band);
+    r.SetMode(mode);
+    r.WriteReport(QsoReport::kSent, "59 001");
+    ApplyQsoNumbers(numbers, r);
+    log_->ClearBuffer();
+    EXPECT_TRUE(r.CopyTo(log_->work_buffer()));
+    status = log_->InsertCurrent();
+    EXPECT_TRUE(status.ok()) << status.error();
+    return numbers;
+  }
+
+  std::string dir_;
+  FileObject* log_ = nullptr;
+  int fatal_error_ = 0;
+};
+
+TEST_F(QsoLogNumbering, EmptyLogGivesOneEverywhere) {
+  FileObjectQsoLogIndex index(log_);
+  QsoNumbers numbers;
+  ASSERT_TRUE(NextQsoNumbers(index, 'b', "SSB", &numbers).ok());
+  EXPECT_EQ(numbers, (QsoNumbers{1, 1, 1, 1}));
+}
+
+TEST_F(QsoLogNumbering, NumbersRunPerContestBandAndModeCode) {
+  EXPECT_EQ(Enter('b', "SSB"), (QsoNumbers{1, 1, 1, 1}));
+  EXPECT_EQ(Enter('b', "SSB"), (QsoNumbers{2, 2, 2, 2}));
+  EXPECT_EQ(Enter('b', "CW"), (QsoNumbers{3, 3, 3, 1}));
+  // First QSO on 40 m while 80 m has three.
+  EXPECT_EQ(Enter('c', "SSB"), (QsoNumbers{4, 1, 1, 3}));
+  // "USB" is mode code 'b' like "SSB": it continues that count.
+  EXPECT_EQ(Enter('c', "USB"), (QsoNumbers{5, 2, 2, 4}));
+  EXPECT_EQ(Enter('a', "CW"), (QsoNumbers{6, 1, 1, 2}));
+  EXPECT_EQ(Enter('b', "CW"), (QsoNumbers{7, 4, 4, 3}));
+}
+
+TEST_F(QsoLogNumbering, NumbersSurviveClosingAndReopeningTheLog) {
+  for (int i = 0; i < 30; ++i) Enter(i % 3 == 0 ? 'k' : 'l', i % 2 == 0 ? "FM" : "SSB");
+  ASSERT_TRUE(ReleaseFile(log_).ok());
+  log_ = nullptr;
+  ASSERT_TRUE(AcquireQsoLog(dir_, 7, &log_).ok());
+  FileObjectQsoLogIndex index(log_);
+  QsoNumbers numbers;
+  ASSERT_TRUE(NextQsoNumbers(index, 'k', "FM", &numbers).ok());
+  EXPECT_EQ(numbers, (QsoNumbers{31, 11, 11, 16}));
+  ASSERT_TRUE(NextQsoNumbers(index, 'l', "SSB", &numbers).ok());
+  EXPECT_EQ(numbers, (QsoNumbers{31, 21, 21, 16}));
+}
+
+}  // namespace
+}  // namespace korvelant

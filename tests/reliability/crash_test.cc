@@ -1,0 +1,198 @@
+// A crash at every write point: of the workload, and of a rebuild.
+//
+// For each operation of the workload the file set is taken as it stands after the operations
+// before it (all acknowledged, closed cleanly). The operation is run once to count its write
+// points (writes, truncations, syncs, creations, deletions, renames, directory syncs), then once
+// per write point with the world stopped there: that call does not happen, every later one
+// fails, and of the data written but not yet synced none, a prefix or a random subset survives.
+// Then the file set is opened as the program opens it (rebuilding where needed): it must open,
+// pass the structure check, hold every acknowledged QSO unchanged, and hold the interrupted
+// operation either complete or not at all.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "reliability/reliability_support.h"
+#include "storage/engine/fault_file.h"
+#include "storage/fileobjects/fixture.h"
+#include "storage/files/file_acquisition.h"
+#include "storage/files/qso_log_file.h"
+
+namespace korvelant::reliability {
+namespace {
+
+using engine::CrashLoss;
+using engine::FaultFileSystem;
+
+CrashLoss LossFor(int64_t n) {
+  switch (n % 3) {
+    case 0:
+      return CrashLoss::kDropAll;
+    case 1:
+      return CrashLoss::kKeepPrefix;
+    default:
+      return CrashLoss::kRandomSubset;
+  }
+}
+
+struct Figures {
+  int64_t crash_runs = 0;
+  int64_t acknowledged_lost = 0;  // runs in which an acknowledged QSO was missing or changed
+  int64_t reopen_failures = 0;
+  int64_t rebuilt = 0;
+  int64_t interrupted_complete = 0;
+  int64_t interrupted_absent = 0;
+};
+
+void Print(const char* name, const Figures& f) {
+  std::printf(
+      "FIGURES %s: crash runs %lld, reopen failures %lld, runs losing acknowledged QSOs %lld, "
+      "reopens with rebuild %lld, interrupted operation complete %lld / absent %lld\n",
+      name, static_cast<long long>(f.crash_runs), static_cast<long long>(f.reopen_failures),
+      static_cast<long long>(f.acknowledged_lost), static_cast<long long>(f.rebuilt),
+      static_cast<long long>(f.interrupted_complete),
+      static_cast<long long>(f.interrupted_absent));
+}
+
+// Reopens after a crash run and checks the result; updates the figures.
+void Verify(const std::string& dir, const Model& model, const Op* pending,
+            const std::string& context, Figures* f) {
+  std::optional<ReopenResult> r = ReopenAndCheck(dir, context);
+  if (!r) {
+    ++f->reopen_failures;
+    return;
+  }
+  if (r->outcome == OpenOutcome::kRebuilt) ++f->rebuilt;
+  std::string diff = CompareWithModel(r->qsos, model, pending);
+  if (!diff.empty()) {
+    ++f->acknowledged_lost;
+    ADD_FAILURE() << context << ": " << diff;
+    return;
+  }
+  if (pending != nullptr) {
+    Model with = model;
+    ApplyToModel(*pending, &with);
+    bool complete = CompareWithModel(r->qsos, with, nullptr).empty();
+    ++(complete ? f->interrupted_complete : f->interrupted_absent);
+  }
+}
+
+TEST(CrashAtEveryWritePoint, WorkloadLosesNothingAcknowledged) {
+  WorkDir work;
+  const std::string state = work.File("state"), run = work.File("run");
+  std::filesystem::create_directories(state);
+  std::filesystem::create_directories(run);
+  StorageScope storage(work.path());
+  ASSERT_TRUE(storage.started());
+  const std::vector<Op> plan = PlanWorkload(static_cast<int>(Count(300, 24)));
+  Model model;
+  FileObject* qso = nullptr;
+  ASSERT_TRUE(AcquireQsoLog(state, kContest, &qso).ok());
+  ASSERT_TRUE(ReleaseFile(qso).ok());
+
+  Figures f;
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const Op& op = plan[i];
+    const auto files = SaveFileSet(state);
+    // Count the write points of this operation, from opening to closing.
+    int64_t points = 0;
+    {
+      RestoreFileSet(run, files);
+      FaultFileSystem counter(engine::PosixFileSystem());
+      ASSERT_TRUE(storage.Restart(&counter));
+      Model scratch = model;
+      ASSERT_TRUE(AcquireQsoLog(run, kContest, &qso).ok());
+      ASSERT_TRUE(Apply(qso, op, &scratch).ok()) << "operation " << i;
+      ASSERT_TRUE(ReleaseFile(qso).ok());
+      points = counter.write_points();
+      ASSERT_TRUE(storage.Restart());
+    }
+    ASSERT_GT(points, 0);
+    for (int64_t n = 1; n <= points; ++n) {
+      const std::string context = "operation " + std::to_string(i) + " crash at write point " +
+                                  std::to_string(n) + " of " + std::to_string(points);
+      RestoreFileSet(run, files);
+      {
+        FaultFileSystem fault(engine::PosixFileSystem());
+        ASSERT_TRUE(storage.Restart(&fault));
+        fault.CrashAtWritePoint(n, LossFor(n), static_cast<uint32_t>(i * 1000 + n));
+        Model after = model;
+        bool acknowledged = false;
+        if (AcquireQsoLog(run, kContest, &qso).ok()) {
+          acknowledged = Apply(qso, op, &after).ok();
+          (void)ReleaseFile(qso);
+        }
+        EXPECT_TRUE(fault.crashed()) << context;
+        CloseAllFileObjects();
+        ASSERT_TRUE(storage.Restart());
+        ++f.crash_runs;
+        Verify(run, acknowledged ? after : model, acknowledged ? nullptr : &op, context, &f);
+      }
+      if (::testing::Test::HasFailure()) break;
+    }
+    if (::testing::Test::HasFailure()) break;
+    ASSERT_TRUE(AcquireQsoLog(state, kContest, &qso).ok());
+    ASSERT_TRUE(Apply(qso, op, &model).ok()) << "operation " << i;
+    ASSERT_TRUE(ReleaseFile(qso).ok());
+  }
+  Print("crash at every write point of the workload", f);
+  EXPECT_EQ(f.acknowledged_lost, 0);
+  EXPECT_EQ(f.reopen_failures, 0);
+}
+
+TEST(CrashAtEveryWritePoint, RebuildLosesNothing) {
+  WorkDir work;
+  const std::string state = work.File("state"), run = work.File("run");
+  std::filesystem::create_directories(state);
+  std::filesystem::create_directories(run);
+  StorageScope storage(work.path());
+  ASSERT_TRUE(storage.started());
+  Model model;
+  FileObject* qso = nullptr;
+  ASSERT_TRUE(AcquireQsoLog(state, kContest, &qso).ok());
+  for (const Op& op : PlanWorkload(static_cast<int>(Count(300, 40)))) {
+    ASSERT_TRUE(Apply(qso, op, &model).ok());
+  }
+  ASSERT_TRUE(ReleaseFile(qso).ok());
+  // Left changed as by a crash: the next open rebuilds (and, with deleted slots in the data
+  // file, renumbers the records).
+  auto files = SaveFileSet(state);
+  files[".DAT"][20] = 1;
+
+  int64_t points = 0;
+  {
+    RestoreFileSet(run, files);
+    FaultFileSystem counter(engine::PosixFileSystem());
+    ASSERT_TRUE(storage.Restart(&counter));
+    ASSERT_TRUE(AcquireQsoLog(run, kContest, &qso).ok());
+    ASSERT_EQ(qso->last_open_outcome(), OpenOutcome::kRebuilt);
+    ASSERT_TRUE(ReleaseFile(qso).ok());
+    points = counter.write_points();
+    ASSERT_TRUE(storage.Restart());
+  }
+  Figures f;
+  for (int64_t n = 1; n <= points; ++n) {
+    const std::string context =
+        "rebuild crash at write point " + std::to_string(n) + " of " + std::to_string(points);
+    RestoreFileSet(run, files);
+    {
+      FaultFileSystem fault(engine::PosixFileSystem());
+      ASSERT_TRUE(storage.Restart(&fault));
+      fault.CrashAtWritePoint(n, LossFor(n), static_cast<uint32_t>(n));
+      if (AcquireQsoLog(run, kContest, &qso).ok()) (void)ReleaseFile(qso);
+      EXPECT_TRUE(fault.crashed()) << context;
+      CloseAllFileObjects();
+      ASSERT_TRUE(storage.Restart());
+    }
+    ++f.crash_runs;
+    Verify(run, model, nullptr, context, &f);
+    if (::testing::Test::HasFailure()) break;
+  }
+  Print("crash at every write point of a rebuild", f);
+  std::printf("FIGURES rebuild write points: %lld\n", static_cast<long long>(points));
+  EXPECT_EQ(f.acknowledged_lost, 0);
+  EXPECT_EQ(f.reopen_failures, 0);
+}
+
+}  // namespace
+}  // namespace korvelant::reliability
