@@ -78,7 +78,7 @@ void AddEntriesItoQ(std::vector<CatalogueEntry>& table) {
       .groups = {
           Group("0, 1", {Modes({"SSB"}), Bands("b")}),
           Group("2", {Modes({"SSB", "CW", "FM", "DIGITAL"}), Bands("i")}),
-          Group("3", {Modes({"SSB"})}),
+          Group("3", {Modes({"CW"})}),
           Group("4", {Modes({"CW"}), Bands("i")}),
           Group("5", {Modes({"CW", "SSB"}), Bands("k")}),
           Group("6", {Modes({"CW", "SSB"}), Bands("l")}),

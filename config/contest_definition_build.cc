@@ -20,9 +20,8 @@ CatalogueInputs CatalogueInputsOf(const ContestRecord& contest, std::string_view
 
 CatalogueBuild BuildDefinitionForContest(ContestRecord& contest, std::string_view own_locator,
                                          int32_t today) {
-  CatalogueBuild build =
-      BuildContestDefinition(contest.ContestType(), contest.ParticipationType(),
-                             CatalogueInputsOf(contest, own_locator, today));
+  CatalogueBuild build = BuildContestDefinition(contest.ContestType(), contest.ParticipationType(),
+                                                CatalogueInputsOf(contest, own_locator, today));
   if (build.UsesEvaluationRecord) contest.SetUsesEvaluationRecord(true);
   return build;
 }

@@ -21,8 +21,7 @@ CatalogueInputs CatalogueInputsOf(const ContestRecord& contest, std::string_view
 // keeps its summary in the evaluation record, the record's UsesEvaluationRecord flag is set to
 // 255; otherwise the flag is left as it is. The caller shows the build's message, if any.
 [[nodiscard]] CatalogueBuild BuildDefinitionForContest(ContestRecord& contest,
-                                                       std::string_view own_locator,
-                                                       int32_t today);
+                                                       std::string_view own_locator, int32_t today);
 
 // The default dates and times of a definition, as a new contest record takes them.
 ContestDefaults DefaultsOf(const ContestDefinition& definition);

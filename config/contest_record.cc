@@ -91,17 +91,39 @@ bool ContestRecord::CopyTo(std::span<uint8_t> out) const {
   return true;
 }
 
-int32_t ContestRecord::RecordMark() const { return GetI32(&bytes_[kOffRecordMark]); }
-int32_t ContestRecord::ContestNumber() const { return GetI32(&bytes_[kOffContestNumber]); }
-void ContestRecord::SetContestNumber(int32_t v) { PutI32(&bytes_[kOffContestNumber], v); }
-int32_t ContestRecord::StartDate() const { return GetI32(&bytes_[kOffStartDate]); }
-void ContestRecord::SetStartDate(int32_t v) { PutI32(&bytes_[kOffStartDate], v); }
-int32_t ContestRecord::EndDate() const { return GetI32(&bytes_[kOffEndDate]); }
-void ContestRecord::SetEndDate(int32_t v) { PutI32(&bytes_[kOffEndDate], v); }
-int32_t ContestRecord::StartTime() const { return GetI32(&bytes_[kOffStartTime]); }
-void ContestRecord::SetStartTime(int32_t v) { PutI32(&bytes_[kOffStartTime], v); }
-int32_t ContestRecord::EndTime() const { return GetI32(&bytes_[kOffEndTime]); }
-void ContestRecord::SetEndTime(int32_t v) { PutI32(&bytes_[kOffEndTime], v); }
+int32_t ContestRecord::RecordMark() const {
+  return GetI32(&bytes_[kOffRecordMark]);
+}
+int32_t ContestRecord::ContestNumber() const {
+  return GetI32(&bytes_[kOffContestNumber]);
+}
+void ContestRecord::SetContestNumber(int32_t v) {
+  PutI32(&bytes_[kOffContestNumber], v);
+}
+int32_t ContestRecord::StartDate() const {
+  return GetI32(&bytes_[kOffStartDate]);
+}
+void ContestRecord::SetStartDate(int32_t v) {
+  PutI32(&bytes_[kOffStartDate], v);
+}
+int32_t ContestRecord::EndDate() const {
+  return GetI32(&bytes_[kOffEndDate]);
+}
+void ContestRecord::SetEndDate(int32_t v) {
+  PutI32(&bytes_[kOffEndDate], v);
+}
+int32_t ContestRecord::StartTime() const {
+  return GetI32(&bytes_[kOffStartTime]);
+}
+void ContestRecord::SetStartTime(int32_t v) {
+  PutI32(&bytes_[kOffStartTime], v);
+}
+int32_t ContestRecord::EndTime() const {
+  return GetI32(&bytes_[kOffEndTime]);
+}
+void ContestRecord::SetEndTime(int32_t v) {
+  PutI32(&bytes_[kOffEndTime], v);
+}
 
 std::string ContestRecord::ContestTitle() const {
   return GetText(&bytes_[kOffContestTitle], kContestTitleLength);
@@ -115,7 +137,9 @@ std::string ContestRecord::CreationLocator() const {
 void ContestRecord::SetCreationLocator(std::string_view v) {
   PutField(&bytes_[kOffCreationLocator], kCreationLocatorLength, v);
 }
-std::string ContestRecord::OwnDok() const { return GetText(&bytes_[kOffOwnDok], kOwnDokLength); }
+std::string ContestRecord::OwnDok() const {
+  return GetText(&bytes_[kOffOwnDok], kOwnDokLength);
+}
 void ContestRecord::SetOwnDok(std::string_view v) {
   PutField(&bytes_[kOffOwnDok], kOwnDokLength, v);
 }
@@ -123,8 +147,12 @@ std::string ContestRecord::TxEquipment() const {
   return GetText(&bytes_[kOffTxEquipment], kTxEquipmentLength);
 }
 
-int32_t ContestRecord::ExtraNumber() const { return GetI32(&bytes_[kOffExtraNumber]); }
-void ContestRecord::SetExtraNumber(int32_t v) { PutI32(&bytes_[kOffExtraNumber], v); }
+int32_t ContestRecord::ExtraNumber() const {
+  return GetI32(&bytes_[kOffExtraNumber]);
+}
+void ContestRecord::SetExtraNumber(int32_t v) {
+  PutI32(&bytes_[kOffExtraNumber], v);
+}
 std::string ContestRecord::OwnCall() const {
   return GetText(&bytes_[kOffOwnCall], kOwnCallLength);
 }
@@ -137,18 +165,32 @@ std::string ContestRecord::ClubCode() const {
 void ContestRecord::SetClubCode(std::string_view v) {
   PutField(&bytes_[kOffClubCode], kClubCodeLength, v);
 }
-char ContestRecord::IndexChar() const { return static_cast<char>(bytes_[kOffIndexChar]); }
-char ContestRecord::ContestType() const { return static_cast<char>(bytes_[kOffContestType]); }
+char ContestRecord::IndexChar() const {
+  return static_cast<char>(bytes_[kOffIndexChar]);
+}
+char ContestRecord::ContestType() const {
+  return static_cast<char>(bytes_[kOffContestType]);
+}
 void ContestRecord::SetContestType(char v) {
   bytes_[kOffContestType] = static_cast<uint8_t>(v);
 }
 
-bool ContestRecord::DateAuto() const { return bytes_[kOffDateAuto] != 0; }
-void ContestRecord::SetDateAuto(bool on) { bytes_[kOffDateAuto] = on ? kFlagOn : 0; }
-bool ContestRecord::TimeAuto() const { return bytes_[kOffTimeAuto] != 0; }
-void ContestRecord::SetTimeAuto(bool on) { bytes_[kOffTimeAuto] = on ? kFlagOn : 0; }
+bool ContestRecord::DateAuto() const {
+  return bytes_[kOffDateAuto] != 0;
+}
+void ContestRecord::SetDateAuto(bool on) {
+  bytes_[kOffDateAuto] = on ? kFlagOn : 0;
+}
+bool ContestRecord::TimeAuto() const {
+  return bytes_[kOffTimeAuto] != 0;
+}
+void ContestRecord::SetTimeAuto(bool on) {
+  bytes_[kOffTimeAuto] = on ? kFlagOn : 0;
+}
 
-void ContestRecord::StampSaveMark() { bytes_[kOffSaveMark] = 'D'; }
+void ContestRecord::StampSaveMark() {
+  bytes_[kOffSaveMark] = 'D';
+}
 void ContestRecord::StampCreationMarks() {
   bytes_[kOffCreationMark71] = 255;
   bytes_[kOffCreationMark72] = 1;
@@ -156,12 +198,24 @@ void ContestRecord::StampCreationMarks() {
   bytes_[kOffCreationMark195] = 255;
 }
 
-bool ContestRecord::RstSentFree() const { return bytes_[kOffRstSentFree] != 0; }
-void ContestRecord::SetRstSentFree(bool on) { bytes_[kOffRstSentFree] = on ? kFlagOn : 0; }
-bool ContestRecord::RstRcvdFree() const { return bytes_[kOffRstRcvdFree] != 0; }
-void ContestRecord::SetRstRcvdFree(bool on) { bytes_[kOffRstRcvdFree] = on ? kFlagOn : 0; }
-bool ContestRecord::OptionsLocked() const { return bytes_[kOffOptionsLocked] != 0; }
-void ContestRecord::SetOptionsLocked(bool on) { bytes_[kOffOptionsLocked] = on ? kFlagOn : 0; }
+bool ContestRecord::RstSentFree() const {
+  return bytes_[kOffRstSentFree] != 0;
+}
+void ContestRecord::SetRstSentFree(bool on) {
+  bytes_[kOffRstSentFree] = on ? kFlagOn : 0;
+}
+bool ContestRecord::RstRcvdFree() const {
+  return bytes_[kOffRstRcvdFree] != 0;
+}
+void ContestRecord::SetRstRcvdFree(bool on) {
+  bytes_[kOffRstRcvdFree] = on ? kFlagOn : 0;
+}
+bool ContestRecord::OptionsLocked() const {
+  return bytes_[kOffOptionsLocked] != 0;
+}
+void ContestRecord::SetOptionsLocked(bool on) {
+  bytes_[kOffOptionsLocked] = on ? kFlagOn : 0;
+}
 char ContestRecord::QslSentDefault() const {
   return static_cast<char>(bytes_[kOffQslSentDefault]);
 }
@@ -174,21 +228,49 @@ char ContestRecord::QslRcvdDefault() const {
 void ContestRecord::SetQslRcvdDefault(char v) {
   bytes_[kOffQslRcvdDefault] = static_cast<uint8_t>(v);
 }
-uint8_t ContestRecord::ParticipationType() const { return bytes_[kOffParticipationType]; }
-void ContestRecord::SetParticipationType(uint8_t v) { bytes_[kOffParticipationType] = v; }
-bool ContestRecord::StartSsb() const { return bytes_[kOffStartSsb] != 0; }
-void ContestRecord::SetStartSsb(bool on) { bytes_[kOffStartSsb] = on ? kFlagOn : 0; }
-bool ContestRecord::StartFm() const { return bytes_[kOffStartFm] != 0; }
-void ContestRecord::SetStartFm(bool on) { bytes_[kOffStartFm] = on ? kFlagOn : 0; }
-bool ContestRecord::StartPr() const { return bytes_[kOffStartPr] != 0; }
-void ContestRecord::SetStartPr(bool on) { bytes_[kOffStartPr] = on ? kFlagOn : 0; }
-bool ContestRecord::BandAuto() const { return bytes_[kOffBandAuto] != 0; }
-void ContestRecord::SetBandAuto(bool on) { bytes_[kOffBandAuto] = on ? kFlagOn : 0; }
+uint8_t ContestRecord::ParticipationType() const {
+  return bytes_[kOffParticipationType];
+}
+void ContestRecord::SetParticipationType(uint8_t v) {
+  bytes_[kOffParticipationType] = v;
+}
+bool ContestRecord::StartSsb() const {
+  return bytes_[kOffStartSsb] != 0;
+}
+void ContestRecord::SetStartSsb(bool on) {
+  bytes_[kOffStartSsb] = on ? kFlagOn : 0;
+}
+bool ContestRecord::StartFm() const {
+  return bytes_[kOffStartFm] != 0;
+}
+void ContestRecord::SetStartFm(bool on) {
+  bytes_[kOffStartFm] = on ? kFlagOn : 0;
+}
+bool ContestRecord::StartPr() const {
+  return bytes_[kOffStartPr] != 0;
+}
+void ContestRecord::SetStartPr(bool on) {
+  bytes_[kOffStartPr] = on ? kFlagOn : 0;
+}
+bool ContestRecord::BandAuto() const {
+  return bytes_[kOffBandAuto] != 0;
+}
+void ContestRecord::SetBandAuto(bool on) {
+  bytes_[kOffBandAuto] = on ? kFlagOn : 0;
+}
 
-int16_t ContestRecord::NoteTop() const { return GetI16(&bytes_[kOffNoteTop]); }
-int16_t ContestRecord::NoteLeft() const { return GetI16(&bytes_[kOffNoteLeft]); }
-int16_t ContestRecord::NoteWidth() const { return GetI16(&bytes_[kOffNoteWidth]); }
-int16_t ContestRecord::NoteHeight() const { return GetI16(&bytes_[kOffNoteHeight]); }
+int16_t ContestRecord::NoteTop() const {
+  return GetI16(&bytes_[kOffNoteTop]);
+}
+int16_t ContestRecord::NoteLeft() const {
+  return GetI16(&bytes_[kOffNoteLeft]);
+}
+int16_t ContestRecord::NoteWidth() const {
+  return GetI16(&bytes_[kOffNoteWidth]);
+}
+int16_t ContestRecord::NoteHeight() const {
+  return GetI16(&bytes_[kOffNoteHeight]);
+}
 void ContestRecord::SetNoteGeometry(int16_t top, int16_t left, int16_t width, int16_t height) {
   PutI16(&bytes_[kOffNoteTop], top);
   PutI16(&bytes_[kOffNoteLeft], left);
@@ -202,8 +284,12 @@ std::string ContestRecord::OwnPostcode() const {
 void ContestRecord::SetOwnPostcode(std::string_view v) {
   PutField(&bytes_[kOffOwnPostcode], kOwnPostcodeLength, v);
 }
-bool ContestRecord::PartyAnswer() const { return bytes_[kOffPartyAnswer] != 0; }
-void ContestRecord::SetPartyAnswer(bool on) { bytes_[kOffPartyAnswer] = on ? kFlagOn : 0; }
+bool ContestRecord::PartyAnswer() const {
+  return bytes_[kOffPartyAnswer] != 0;
+}
+void ContestRecord::SetPartyAnswer(bool on) {
+  bytes_[kOffPartyAnswer] = on ? kFlagOn : 0;
+}
 bool ContestRecord::UsesEvaluationRecord() const {
   return bytes_[kOffUsesEvaluationRecord] != 0;
 }
@@ -211,15 +297,21 @@ void ContestRecord::SetUsesEvaluationRecord(bool on) {
   bytes_[kOffUsesEvaluationRecord] = on ? kFlagOn : 0;
 }
 
-std::string ContestRecord::OwnLdk() const { return GetText(&bytes_[kOffOwnLdk], kOwnLdkLength); }
+std::string ContestRecord::OwnLdk() const {
+  return GetText(&bytes_[kOffOwnLdk], kOwnLdkLength);
+}
 bool ContestRecord::SetOwnLdk(std::string_view v) {
   if (v.size() > kOwnLdkLength) return false;
   PutField(&bytes_[kOffOwnLdk], kOwnLdkLength, v);
   return true;
 }
 
-uint8_t ContestRecord::ManualTimes() const { return bytes_[kOffManualTimes]; }
-void ContestRecord::SetManualTimes(uint8_t bits) { bytes_[kOffManualTimes] = bits; }
+uint8_t ContestRecord::ManualTimes() const {
+  return bytes_[kOffManualTimes];
+}
+void ContestRecord::SetManualTimes(uint8_t bits) {
+  bytes_[kOffManualTimes] = bits;
+}
 
 int16_t ContestRecord::SlotQso(int slot) const {
   const SlotOffsets* s = Slot(slot);

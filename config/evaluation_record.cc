@@ -15,11 +15,19 @@ constexpr size_t kOffEvalColumnMulti[3] = {1208, 1408, 1608};
 constexpr size_t kOffRstNotLocked = 1808;
 constexpr size_t kOffLogUncountedDupes = 1809;
 
-bool ValidPosition(int position) { return position >= 1 && position <= kEvaluationPositions; }
-bool ValidColumn(int column) { return column >= 1 && column <= 3; }
+bool ValidPosition(int position) {
+  return position >= 1 && position <= kEvaluationPositions;
+}
+bool ValidColumn(int column) {
+  return column >= 1 && column <= 3;
+}
 
-size_t I32At(size_t base, int position) { return base + 4 * static_cast<size_t>(position - 1); }
-size_t I16At(size_t base, int position) { return base + 2 * static_cast<size_t>(position - 1); }
+size_t I32At(size_t base, int position) {
+  return base + 4 * static_cast<size_t>(position - 1);
+}
+size_t I16At(size_t base, int position) {
+  return base + 2 * static_cast<size_t>(position - 1);
+}
 
 }  // namespace
 
@@ -36,8 +44,12 @@ bool EvaluationRecord::CopyTo(std::span<uint8_t> out) const {
   return true;
 }
 
-int32_t EvaluationRecord::ContestNumber() const { return GetI32(&bytes_[kOffContestNumber]); }
-void EvaluationRecord::SetContestNumber(int32_t v) { PutI32(&bytes_[kOffContestNumber], v); }
+int32_t EvaluationRecord::ContestNumber() const {
+  return GetI32(&bytes_[kOffContestNumber]);
+}
+void EvaluationRecord::SetContestNumber(int32_t v) {
+  PutI32(&bytes_[kOffContestNumber], v);
+}
 
 int32_t EvaluationRecord::EvalQso(int position) const {
   return ValidPosition(position) ? GetI32(&bytes_[I32At(kOffEvalQso, position)]) : 0;
@@ -69,9 +81,15 @@ void EvaluationRecord::ClearStatistics() {
   std::fill(bytes_.begin() + kOffEvalQso, bytes_.begin() + kOffRstNotLocked, 0);
 }
 
-bool EvaluationRecord::RstNotLocked() const { return bytes_[kOffRstNotLocked] != 0; }
-void EvaluationRecord::SetRstNotLocked(bool on) { bytes_[kOffRstNotLocked] = on ? 255 : 0; }
-bool EvaluationRecord::LogUncountedDupes() const { return bytes_[kOffLogUncountedDupes] != 0; }
+bool EvaluationRecord::RstNotLocked() const {
+  return bytes_[kOffRstNotLocked] != 0;
+}
+void EvaluationRecord::SetRstNotLocked(bool on) {
+  bytes_[kOffRstNotLocked] = on ? 255 : 0;
+}
+bool EvaluationRecord::LogUncountedDupes() const {
+  return bytes_[kOffLogUncountedDupes] != 0;
+}
 void EvaluationRecord::SetLogUncountedDupes(bool on) {
   bytes_[kOffLogUncountedDupes] = on ? 255 : 0;
 }

@@ -86,29 +86,57 @@ bool QsoRecord::CopyTo(std::span<uint8_t> out) const {
   return true;
 }
 
-int32_t QsoRecord::Reserved() const { return GetI32(&bytes_[kOffReserved]); }
-int32_t QsoRecord::RecordNo() const { return GetI32(&bytes_[kOffRecordNo]); }
-void QsoRecord::SetRecordNo(int32_t v) { PutI32(&bytes_[kOffRecordNo], v); }
-std::string QsoRecord::Call() const { return GetText(&bytes_[kOffCall], kQsoCallLength); }
-void QsoRecord::SetCall(std::string_view v) { PutField(&bytes_[kOffCall], kQsoCallLength, v); }
-std::string QsoRecord::Locator() const { return GetText(&bytes_[kOffLocator], kQsoLocatorLength); }
+int32_t QsoRecord::Reserved() const {
+  return GetI32(&bytes_[kOffReserved]);
+}
+int32_t QsoRecord::RecordNo() const {
+  return GetI32(&bytes_[kOffRecordNo]);
+}
+void QsoRecord::SetRecordNo(int32_t v) {
+  PutI32(&bytes_[kOffRecordNo], v);
+}
+std::string QsoRecord::Call() const {
+  return GetText(&bytes_[kOffCall], kQsoCallLength);
+}
+void QsoRecord::SetCall(std::string_view v) {
+  PutField(&bytes_[kOffCall], kQsoCallLength, v);
+}
+std::string QsoRecord::Locator() const {
+  return GetText(&bytes_[kOffLocator], kQsoLocatorLength);
+}
 void QsoRecord::SetLocator(std::string_view v) {
   PutField(&bytes_[kOffLocator], kQsoLocatorLength, v);
 }
-int32_t QsoRecord::QsoDate() const { return GetI32(&bytes_[kOffQsoDate]); }
-void QsoRecord::SetQsoDate(int32_t v) { PutI32(&bytes_[kOffQsoDate], v); }
-int32_t QsoRecord::QsoTime() const { return GetI32(&bytes_[kOffQsoTime]); }
-void QsoRecord::SetQsoTime(int32_t v) { PutI32(&bytes_[kOffQsoTime], v); }
-std::string QsoRecord::Mode() const { return GetText(&bytes_[kOffMode], kQsoModeLength); }
-void QsoRecord::SetMode(std::string_view v) { PutField(&bytes_[kOffMode], kQsoModeLength, v); }
+int32_t QsoRecord::QsoDate() const {
+  return GetI32(&bytes_[kOffQsoDate]);
+}
+void QsoRecord::SetQsoDate(int32_t v) {
+  PutI32(&bytes_[kOffQsoDate], v);
+}
+int32_t QsoRecord::QsoTime() const {
+  return GetI32(&bytes_[kOffQsoTime]);
+}
+void QsoRecord::SetQsoTime(int32_t v) {
+  PutI32(&bytes_[kOffQsoTime], v);
+}
+std::string QsoRecord::Mode() const {
+  return GetText(&bytes_[kOffMode], kQsoModeLength);
+}
+void QsoRecord::SetMode(std::string_view v) {
+  PutField(&bytes_[kOffMode], kQsoModeLength, v);
+}
 std::string QsoRecord::NewMultiMark2() const {
   return GetText(&bytes_[kOffNewMultiMark2], kQsoMultiMarkLength);
 }
 void QsoRecord::SetNewMultiMark2(std::string_view v) {
   PutField(&bytes_[kOffNewMultiMark2], kQsoMultiMarkLength, v);
 }
-int32_t QsoRecord::DistanceKm() const { return GetI32(&bytes_[kOffDistanceKm]); }
-void QsoRecord::SetDistanceKm(int32_t v) { PutI32(&bytes_[kOffDistanceKm], v); }
+int32_t QsoRecord::DistanceKm() const {
+  return GetI32(&bytes_[kOffDistanceKm]);
+}
+void QsoRecord::SetDistanceKm(int32_t v) {
+  PutI32(&bytes_[kOffDistanceKm], v);
+}
 std::string QsoRecord::PrefixEdit() const {
   return GetText(&bytes_[kOffPrefixEdit], kQsoPrefixLength);
 }
@@ -121,57 +149,117 @@ std::string QsoRecord::MultiPrefix() const {
 void QsoRecord::SetMultiPrefix(std::string_view v) {
   PutField(&bytes_[kOffMultiPrefix], kQsoPrefixLength, v);
 }
-std::string QsoRecord::NameQth() const { return GetText(&bytes_[kOffNameQth], kQsoNameQthLength); }
+std::string QsoRecord::NameQth() const {
+  return GetText(&bytes_[kOffNameQth], kQsoNameQthLength);
+}
 void QsoRecord::SetNameQth(std::string_view v) {
   PutField(&bytes_[kOffNameQth], kQsoNameQthLength, v);
 }
-uint8_t QsoRecord::MarkFlag() const { return bytes_[kOffMarkFlag]; }
+uint8_t QsoRecord::MarkFlag() const {
+  return bytes_[kOffMarkFlag];
+}
 std::string QsoRecord::RegionCode() const {
   return GetText(&bytes_[kOffRegionCode], kQsoRegionCodeLength);
 }
 void QsoRecord::SetRegionCode(std::string_view v) {
   PutField(&bytes_[kOffRegionCode], kQsoRegionCodeLength, v);
 }
-std::string QsoRecord::Spare119() const { return GetText(&bytes_[kOffSpare119], 2); }
+std::string QsoRecord::Spare119() const {
+  return GetText(&bytes_[kOffSpare119], 2);
+}
 std::string QsoRecord::Continent() const {
   return GetText(&bytes_[kOffContinent], kQsoContinentLength);
 }
 void QsoRecord::SetContinent(std::string_view v) {
   PutField(&bytes_[kOffContinent], kQsoContinentLength, v);
 }
-char QsoRecord::Band() const { return static_cast<char>(bytes_[kOffBand]); }
-void QsoRecord::SetBand(char v) { bytes_[kOffBand] = static_cast<uint8_t>(v); }
-int32_t QsoRecord::BandSeqA() const { return GetI32(&bytes_[kOffBandSeqA]); }
-void QsoRecord::SetBandSeqA(int32_t v) { PutI32(&bytes_[kOffBandSeqA], v); }
-uint16_t QsoRecord::Points() const { return GetU16(&bytes_[kOffPoints]); }
-void QsoRecord::SetPoints(uint16_t v) { PutU16(&bytes_[kOffPoints], v); }
-char QsoRecord::QslRcvd() const { return static_cast<char>(bytes_[kOffQslRcvd]); }
-void QsoRecord::SetQslRcvd(char v) { bytes_[kOffQslRcvd] = static_cast<uint8_t>(v); }
-std::string QsoRecord::Call2() const { return GetText(&bytes_[kOffCall2], kQsoCallLength); }
-void QsoRecord::SetCall2(std::string_view v) { PutField(&bytes_[kOffCall2], kQsoCallLength, v); }
+char QsoRecord::Band() const {
+  return static_cast<char>(bytes_[kOffBand]);
+}
+void QsoRecord::SetBand(char v) {
+  bytes_[kOffBand] = static_cast<uint8_t>(v);
+}
+int32_t QsoRecord::BandSeqA() const {
+  return GetI32(&bytes_[kOffBandSeqA]);
+}
+void QsoRecord::SetBandSeqA(int32_t v) {
+  PutI32(&bytes_[kOffBandSeqA], v);
+}
+uint16_t QsoRecord::Points() const {
+  return GetU16(&bytes_[kOffPoints]);
+}
+void QsoRecord::SetPoints(uint16_t v) {
+  PutU16(&bytes_[kOffPoints], v);
+}
+char QsoRecord::QslRcvd() const {
+  return static_cast<char>(bytes_[kOffQslRcvd]);
+}
+void QsoRecord::SetQslRcvd(char v) {
+  bytes_[kOffQslRcvd] = static_cast<uint8_t>(v);
+}
+std::string QsoRecord::Call2() const {
+  return GetText(&bytes_[kOffCall2], kQsoCallLength);
+}
+void QsoRecord::SetCall2(std::string_view v) {
+  PutField(&bytes_[kOffCall2], kQsoCallLength, v);
+}
 std::string QsoRecord::NewMultiMark1() const {
   return GetText(&bytes_[kOffNewMultiMark1], kQsoMultiMarkLength);
 }
 void QsoRecord::SetNewMultiMark1(std::string_view v) {
   PutField(&bytes_[kOffNewMultiMark1], kQsoMultiMarkLength, v);
 }
-int32_t QsoRecord::BandSeqB() const { return GetI32(&bytes_[kOffBandSeqB]); }
-void QsoRecord::SetBandSeqB(int32_t v) { PutI32(&bytes_[kOffBandSeqB], v); }
-uint8_t QsoRecord::PrefixLocked() const { return bytes_[kOffPrefixLocked]; }
-char QsoRecord::QsyBand() const { return static_cast<char>(bytes_[kOffQsyBand]); }
-void QsoRecord::SetQsyBand(char v) { bytes_[kOffQsyBand] = static_cast<uint8_t>(v); }
-int32_t QsoRecord::QsoNo() const { return GetI32(&bytes_[kOffQsoNo]); }
-void QsoRecord::SetQsoNo(int32_t v) { PutI32(&bytes_[kOffQsoNo], v); }
-uint8_t QsoRecord::ForeignQsl1() const { return bytes_[kOffForeignQsl1]; }
-uint8_t QsoRecord::ForeignQsl2() const { return bytes_[kOffForeignQsl2]; }
-uint8_t QsoRecord::ForeignFlag() const { return bytes_[kOffForeignFlag]; }
-void QsoRecord::ClearForeignFlag() { bytes_[kOffForeignFlag] = 0; }
-char QsoRecord::QslSend() const { return static_cast<char>(bytes_[kOffQslSend]); }
-void QsoRecord::SetQslSend(char v) { bytes_[kOffQslSend] = static_cast<uint8_t>(v); }
-float QsoRecord::FreqMHz() const { return std::bit_cast<float>(GetU32(&bytes_[kOffFreqMHz])); }
-void QsoRecord::SetFreqMHz(float v) { PutU32(&bytes_[kOffFreqMHz], std::bit_cast<uint32_t>(v)); }
-uint16_t QsoRecord::ModeSeq() const { return GetU16(&bytes_[kOffModeSeq]); }
-void QsoRecord::SetModeSeq(uint16_t v) { PutU16(&bytes_[kOffModeSeq], v); }
+int32_t QsoRecord::BandSeqB() const {
+  return GetI32(&bytes_[kOffBandSeqB]);
+}
+void QsoRecord::SetBandSeqB(int32_t v) {
+  PutI32(&bytes_[kOffBandSeqB], v);
+}
+uint8_t QsoRecord::PrefixLocked() const {
+  return bytes_[kOffPrefixLocked];
+}
+char QsoRecord::QsyBand() const {
+  return static_cast<char>(bytes_[kOffQsyBand]);
+}
+void QsoRecord::SetQsyBand(char v) {
+  bytes_[kOffQsyBand] = static_cast<uint8_t>(v);
+}
+int32_t QsoRecord::QsoNo() const {
+  return GetI32(&bytes_[kOffQsoNo]);
+}
+void QsoRecord::SetQsoNo(int32_t v) {
+  PutI32(&bytes_[kOffQsoNo], v);
+}
+uint8_t QsoRecord::ForeignQsl1() const {
+  return bytes_[kOffForeignQsl1];
+}
+uint8_t QsoRecord::ForeignQsl2() const {
+  return bytes_[kOffForeignQsl2];
+}
+uint8_t QsoRecord::ForeignFlag() const {
+  return bytes_[kOffForeignFlag];
+}
+void QsoRecord::ClearForeignFlag() {
+  bytes_[kOffForeignFlag] = 0;
+}
+char QsoRecord::QslSend() const {
+  return static_cast<char>(bytes_[kOffQslSend]);
+}
+void QsoRecord::SetQslSend(char v) {
+  bytes_[kOffQslSend] = static_cast<uint8_t>(v);
+}
+float QsoRecord::FreqMHz() const {
+  return std::bit_cast<float>(GetU32(&bytes_[kOffFreqMHz]));
+}
+void QsoRecord::SetFreqMHz(float v) {
+  PutU32(&bytes_[kOffFreqMHz], std::bit_cast<uint32_t>(v));
+}
+uint16_t QsoRecord::ModeSeq() const {
+  return GetU16(&bytes_[kOffModeSeq]);
+}
+void QsoRecord::SetModeSeq(uint16_t v) {
+  PutU16(&bytes_[kOffModeSeq], v);
+}
 
 std::string QsoRecord::ReadReport(QsoReport which) const {
   const Piece* pieces = which == QsoReport::kSent ? kSentPieces : kRcvdPieces;

@@ -108,8 +108,8 @@ int Contests(const std::vector<std::string>& args) {
     std::fprintf(stderr, "korvelant-cli contests: takes no arguments\nusage:\n%s\n", kUsage);
     return kExitUsage;
   }
-  PrintLine("Number  Type  " + Column("Title", kContestTitleLength) + "  " +
-            Column("Start", 10) + "  " + Column("End", 10) + "  Class");
+  PrintLine("Number  Type  " + Column("Title", kContestTitleLength) + "  " + Column("Start", 10) +
+            "  " + Column("End", 10) + "  Class");
   // Opening would create an empty contest file; a listing leaves the directory as it is.
   std::error_code ec;
   if (!std::filesystem::exists(std::string(kContestFileName) + ".DAT", ec)) return kExitOk;

@@ -372,7 +372,15 @@ int Check(const std::vector<std::string>& args) {
   OpenSet set;
   if (int rc = set.Open(args[0], /*inspect=*/true)) return EngineFailure(rc);
   std::vector<std::string> faults;
-  if (int rc = engine::CheckFileblock(set.fb(), faults)) {
+  // The structure may be sound, but a set left changed cannot be used until it is rebuilt.
+  if (set.data().dirty_flag != 0) {
+    faults.push_back("data: DirtyFlag is " + std::to_string(set.data().dirty_flag) +
+                     " (not closed cleanly; opening it for changes fails with 10010)");
+  }
+  std::vector<std::string> structure;
+  int check_rc = engine::CheckFileblock(set.fb(), structure);
+  faults.insert(faults.end(), structure.begin(), structure.end());
+  if (int rc = check_rc) {
     for (const std::string& f : faults) std::printf("%s\n", f.c_str());
     return EngineFailure(rc);
   }

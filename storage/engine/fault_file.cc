@@ -86,6 +86,7 @@ class FaultFile : public OsFile {
     if (int err = Gate(FaultOp::kSync, nullptr)) return OsFailure(kOsCallFlush, err);
     OsStatus s = Apply(pending_.size());
     if (!s.ok()) return s;
+    if (fs_ && fs_->skip_disk_sync_) return {};
     return base_->Sync();
   }
 
@@ -273,6 +274,7 @@ OsStatus FaultFileSystem::Exists(const std::string& path, bool& exists) {
 
 OsStatus FaultFileSystem::SyncDirectoryOf(const std::string& path) {
   if (int err = Intercept(FaultOp::kSyncDir, nullptr)) return OsFailure(kOsCallFlush, err);
+  if (skip_disk_sync_) return {};
   return base_->SyncDirectoryOf(path);
 }
 

@@ -62,6 +62,9 @@ class FaultFileSystem : public OsFileSystem {
   void CrashNow(CrashLoss loss = CrashLoss::kDropAll, uint32_t seed = 1);
   // Forgets every planned fault (not a crash that happened).
   void ClearFaults();
+  // With `skip`, a sync applies the data to the file underneath without asking the disk to make
+  // it durable: the layer itself decides what a crash keeps, so tests need not wait for the disk.
+  void SkipDiskSync(bool skip) { skip_disk_sync_ = skip; }
 
   bool crashed() const { return crashed_; }
   // Write points and calls seen since construction.
@@ -101,6 +104,7 @@ class FaultFileSystem : public OsFileSystem {
   CrashLoss crash_loss_ = CrashLoss::kDropAll;
   uint32_t crash_seed_ = 1;
   bool crashed_ = false;
+  bool skip_disk_sync_ = false;
   int64_t write_points_ = 0;
   std::map<uint32_t, int64_t> counts_;
   std::vector<class FaultFile*> open_files_;

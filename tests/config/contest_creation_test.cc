@@ -81,8 +81,8 @@ TEST(DefaultDatesAndTimes, OnlyFieldsThatAreZeroTakeTheDefault) {
   ContestRecord contest;
   contest.SetStartDate(150000);
   contest.SetEndTime(3600);
-  EXPECT_TRUE(ApplyDefaultDatesAndTimes({"03.10.2008", "04.10.2008", "08:00:00", "11:30:00"},
-                                        contest));
+  EXPECT_TRUE(
+      ApplyDefaultDatesAndTimes({"03.10.2008", "04.10.2008", "08:00:00", "11:30:00"}, contest));
   EXPECT_EQ(contest.StartDate(), 150000);
   EXPECT_EQ(contest.EndDate(), 149296);
   EXPECT_EQ(contest.StartTime(), 28800);
@@ -91,8 +91,8 @@ TEST(DefaultDatesAndTimes, OnlyFieldsThatAreZeroTakeTheDefault) {
 
 TEST(DefaultDatesAndTimes, ATextThatDoesNotConvertIsReportedAndLeavesTheFieldUnset) {
   ContestRecord contest;
-  EXPECT_FALSE(ApplyDefaultDatesAndTimes({"31.04.2009", "01.05.2009", "8:00", "25:00:00"},
-                                         contest));
+  EXPECT_FALSE(
+      ApplyDefaultDatesAndTimes({"31.04.2009", "01.05.2009", "8:00", "25:00:00"}, contest));
   EXPECT_EQ(contest.StartDate(), 0);
   EXPECT_EQ(contest.EndDate(), *DayNumberOf(2009, 5, 1));
   EXPECT_EQ(contest.StartTime(), 0);

@@ -33,26 +33,37 @@ std::vector<FieldCase> FieldCases() {
       {"EvalQsoFirst", [](EvaluationRecord& r) { r.SetEvalQso(1, 0x010203); }, 8, {3, 2, 1, 0}},
       {"EvalQsoLast", [](EvaluationRecord& r) { r.SetEvalQso(100, 9); }, 404, {9, 0, 0, 0}},
       {"EvalMultiFirst", [](EvaluationRecord& r) { r.SetEvalMulti(1, 9); }, 408, {9, 0, 0, 0}},
-      {"EvalMultiLast", [](EvaluationRecord& r) { r.SetEvalMulti(100, -1); }, 804,
+      {"EvalMultiLast",
+       [](EvaluationRecord& r) { r.SetEvalMulti(100, -1); },
+       804,
        {0xFF, 0xFF, 0xFF, 0xFF}},
-      {"EvalPointsFirst", [](EvaluationRecord& r) { r.SetEvalPoints(1, 500); }, 808,
+      {"EvalPointsFirst",
+       [](EvaluationRecord& r) { r.SetEvalPoints(1, 500); },
+       808,
        {0xF4, 0x01, 0, 0}},
-      {"EvalPointsLast", [](EvaluationRecord& r) { r.SetEvalPoints(100, 500); }, 1204,
+      {"EvalPointsLast",
+       [](EvaluationRecord& r) { r.SetEvalPoints(100, 500); },
+       1204,
        {0xF4, 0x01, 0, 0}},
-      {"Column1First", [](EvaluationRecord& r) { r.SetEvalColumnMulti(1, 1, 0x0102); }, 1208,
+      {"Column1First",
+       [](EvaluationRecord& r) { r.SetEvalColumnMulti(1, 1, 0x0102); },
+       1208,
        {2, 1}},
       {"Column1Last", [](EvaluationRecord& r) { r.SetEvalColumnMulti(1, 100, 3); }, 1406, {3, 0}},
       {"Column2First", [](EvaluationRecord& r) { r.SetEvalColumnMulti(2, 1, 3); }, 1408, {3, 0}},
       {"Column3First", [](EvaluationRecord& r) { r.SetEvalColumnMulti(3, 1, 3); }, 1608, {3, 0}},
-      {"Column3Last", [](EvaluationRecord& r) { r.SetEvalColumnMulti(3, 100, -2); }, 1806,
+      {"Column3Last",
+       [](EvaluationRecord& r) { r.SetEvalColumnMulti(3, 100, -2); },
+       1806,
        {0xFE, 0xFF}},
       {"RstNotLocked", [](EvaluationRecord& r) { r.SetRstNotLocked(true); }, 1808, {255}},
-      {"LogUncountedDupes", [](EvaluationRecord& r) { r.SetLogUncountedDupes(true); }, 1809,
-       {255}},
+      {"LogUncountedDupes", [](EvaluationRecord& r) { r.SetLogUncountedDupes(true); }, 1809, {255}},
   };
 }
 
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EvaluationRecordField : public testing::TestWithParam<FieldCase> {};
 

@@ -40,7 +40,9 @@ struct FieldCase {
   Bytes expected;
 };
 
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::vector<FieldCase> FieldCases() {
   return {
@@ -198,7 +200,9 @@ struct ReportCase {
   const char* read_back;
 };
 
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ReportCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class ReportPieces : public testing::TestWithParam<ReportCase> {};
 
@@ -221,18 +225,18 @@ TEST_P(ReportPieces, SentAndReceivedGoToTheirOwnFourFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReportPieces,
-    testing::Values(
-        ReportCase{"", "", "", "", "", ""},
-        ReportCase{"59 A01", "59 A01", "", "", "", "59 A01"},
-        ReportCase{"599001//B", "599001//B", "", "", "", "599001//B"},
-        ReportCase{"599001/I01", "599001/I0", "1", "", "", "599001/I01"},
-        ReportCase{"59 001/JO43AB", "59 001/JO", "43", "AB", "", "59 001/JO43AB"},
-        ReportCase{"599001/JO43AB/26123", "599001/JO", "43", "AB", "/26123", "599001/JO43AB/26123"},
-        ReportCase{"12345678901234567890", "123456789", "01", "23", "4567890",
-                   "12345678901234567890"},
-        // Longer than 20: cut to 20.
-        ReportCase{"123456789012345678901234", "123456789", "01", "23", "4567890",
-                   "12345678901234567890"}));
+    testing::Values(ReportCase{"", "", "", "", "", ""},
+                    ReportCase{"59 A01", "59 A01", "", "", "", "59 A01"},
+                    ReportCase{"599001//B", "599001//B", "", "", "", "599001//B"},
+                    ReportCase{"599001/I01", "599001/I0", "1", "", "", "599001/I01"},
+                    ReportCase{"59 001/JO43AB", "59 001/JO", "43", "AB", "", "59 001/JO43AB"},
+                    ReportCase{"599001/JO43AB/26123", "599001/JO", "43", "AB", "/26123",
+                               "599001/JO43AB/26123"},
+                    ReportCase{"12345678901234567890", "123456789", "01", "23", "4567890",
+                               "12345678901234567890"},
+                    // Longer than 20: cut to 20.
+                    ReportCase{"123456789012345678901234", "123456789", "01", "23", "4567890",
+                               "12345678901234567890"}));
 
 TEST(ReportPieces, RewritingAShorterReportLeavesNoOldPieces) {
   QsoRecord r;
@@ -251,7 +255,9 @@ struct DokCase {
   const char* read_back;
 };
 
-void PrintTo(const DokCase& c, std::ostream* os) { *os << '"' << c.dok << '"'; }
+void PrintTo(const DokCase& c, std::ostream* os) {
+  *os << '"' << c.dok << '"';
+}
 
 class DokPieces : public testing::TestWithParam<DokCase> {};
 

@@ -15,11 +15,15 @@ struct ComposeCase {
   const char* text;
 };
 
-void PrintTo(const ComposeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ComposeCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class Compose : public testing::TestWithParam<ComposeCase> {};
 
-TEST_P(Compose, BuildsTheReportText) { EXPECT_EQ(ComposeReport(GetParam().parts), GetParam().text); }
+TEST_P(Compose, BuildsTheReportText) {
+  EXPECT_EQ(ComposeReport(GetParam().parts), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, Compose,
@@ -31,10 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{{"599", "001", "I01", ""}, "599001/I01"},
         ComposeCase{{"599", "001", "I01", "JO43"}, "599001/I01/JO43"},
         ComposeCase{{"599", "", "I01", ""}, "599/I01"},  // empty part 2, part 3 still after "/"
-        ComposeCase{{"599", "", "", ""}, "599"},
-        ComposeCase{{"", "", "", ""}, "   "},
+        ComposeCase{{"599", "", "", ""}, "599"}, ComposeCase{{"", "", "", ""}, "   "},
         ComposeCase{{"5999", "001", "", ""}, "599001"},  // signal report cut to three
-        ComposeCase{{"599", "0001", "ABCDEFGH", "XYZ"}, "5990001/ABCDEFGH/XYZ"},  // 20
+        ComposeCase{{"599", "0001", "ABCDEFGH", "XYZ"}, "5990001/ABCDEFGH/XYZ"},     // 20
         ComposeCase{{"599", "0001", "ABCDEFGH", "WXYZ"}, "5990001/ABCDEFGH/WXY"}));  // cut
 
 struct SplitCase {
@@ -42,7 +45,9 @@ struct SplitCase {
   ReportParts parts;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class Split : public testing::TestWithParam<SplitCase> {};
 
@@ -74,8 +79,7 @@ TEST(ReportRoundTrip, EntryFieldsSurviveTheRecord) {
         ReportParts{"599", "001", "I01", "JO43AB"}, ReportParts{"599", "12", "", ""}}) {
     QsoRecord r;
     r.WriteReport(QsoReport::kReceived, ComposeReport(parts));
-    EXPECT_EQ(SplitReport(r.ReadReport(QsoReport::kReceived)), parts)
-        << ComposeReport(parts);
+    EXPECT_EQ(SplitReport(r.ReadReport(QsoReport::kReceived)), parts) << ComposeReport(parts);
   }
 }
 

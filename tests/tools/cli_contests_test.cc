@@ -62,7 +62,7 @@ class CliContests : public testing::Test {
     SetTrailDirectory("");
   }
 
-  int Run(std::string* out, const std::string& args = "") {
+  int RunContests(std::string* out, const std::string& args = "") {
     std::string cmd = "cd '" + dir_.string() + "' && '" + KORVELANT_CLI + "' contests " + args +
                       " >stdout.txt 2>stderr.txt";
     int raw = std::system(cmd.c_str());
@@ -84,8 +84,7 @@ ContestRecord Contest(char type, const std::string& title, int32_t start, int32_
   return r;
 }
 
-const char kHeader[] =
-    "Number  Type  Title                      Start       End         Class\n";
+const char kHeader[] = "Number  Type  Title                      Start       End         Class\n";
 
 TEST_F(CliContests, ListsEveryContestInNumberOrder) {
   const int32_t day = *DayNumberOf(2008, 10, 3);
@@ -94,28 +93,32 @@ TEST_F(CliContests, ListsEveryContestInNumberOrder) {
       Contest('V', "MVP \xC4rger", *DayNumberOf(2009, 3, 21), *DayNumberOf(2009, 3, 21), 8),
       Contest('I', "Noch ohne Klasse", 0, 0, 0),
       Contest('I', "Kurzwellenaktivitaetstag Nordsee", day, day, 2),
+      Contest('I', "KW Nordsee 2008", day, day, 1),  // same type and title: a contest of its own
   });
   std::string out;
-  ASSERT_EQ(Run(&out), 0) << out << ReadFile(dir_ / "stderr.txt");
-  EXPECT_EQ(out, std::string(kHeader) +
-                     "     1  I     KW Nordsee 2008            03.10.2008  03.10.2008  1 A: 80 m\n"
-                     "     2  V     MVP \xC3\x84rger                  21.03.2009  21.03.2009  "
-                     "8 G:G\xC3\xA4ste\n"
-                     "     3  I     Noch ohne Klasse" + std::string(9 + 2 + 10 + 2 + 10 + 2, ' ') +
-                     "0\n"
-                     "     4  I     Kurzwellenaktivitaetstag   03.10.2008  03.10.2008  2 B: 40 m\n");
+  ASSERT_EQ(RunContests(&out), 0) << out << ReadFile(dir_ / "stderr.txt");
+  EXPECT_EQ(out,
+            std::string(kHeader) +
+                "     1  I     KW Nordsee 2008            03.10.2008  03.10.2008  1 A: 80 m\n"
+                "     2  V     MVP \xC3\x84rger                  21.03.2009  21.03.2009  "
+                "8 G:G\xC3\xA4ste\n"
+                "     3  I     Noch ohne Klasse" +
+                std::string(9 + 2 + 10 + 2 + 10 + 2, ' ') +
+                "0\n"
+                "     4  I     Kurzwellenaktivitaetstag   03.10.2008  03.10.2008  2 B: 40 m\n"
+                "     5  I     KW Nordsee 2008            03.10.2008  03.10.2008  1 A: 80 m\n");
 }
 
 TEST_F(CliContests, EmptyContestFileListsNothing) {
   WriteContests({});
   std::string out;
-  ASSERT_EQ(Run(&out), 0);
+  ASSERT_EQ(RunContests(&out), 0);
   EXPECT_EQ(out, kHeader);
 }
 
 TEST_F(CliContests, WithoutAContestFileNothingIsCreated) {
   std::string out;
-  ASSERT_EQ(Run(&out), 0);
+  ASSERT_EQ(RunContests(&out), 0);
   EXPECT_EQ(out, kHeader);
   EXPECT_FALSE(fs::exists(dir_ / "KVKK.DAT"));
   EXPECT_FALSE(fs::exists(dir_ / "KVKK.IX"));
@@ -123,7 +126,7 @@ TEST_F(CliContests, WithoutAContestFileNothingIsCreated) {
 
 TEST_F(CliContests, ArgumentsAreRefused) {
   std::string out;
-  EXPECT_EQ(Run(&out, "KVKK"), 64);
+  EXPECT_EQ(RunContests(&out, "KVKK"), 64);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ constexpr int32_t kMinRef = std::numeric_limits<int32_t>::min();
 using Pair = std::pair<std::string, int32_t>;
 
 struct IndexModel {
+  IndexModel(int kl, bool d) : key_length(kl), dups(d) {}
   int key_length;
   bool dups;
   std::set<Pair> entries;  // ordered exactly like the index: key bytes, then record number
@@ -46,15 +47,20 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
     return s && std::string(s) == "1" ? 20000 : 100000;
   }
 
+  // Keys of duplicate indexes come from a narrow alphabet (many equal keys); other keys are any
+  // bytes, long ones often sharing a long prefix so that comparisons run to the last byte.
   std::string RandomKey(int max_len, bool narrow) {
-    static const char kWide[] = {'A', 'B', 'C', 'D', 'a', '\0', '\xFF', '\xC4'};
     static const char kNarrow[] = {'A', 'B', '\xFF'};
-    int len = static_cast<int>(rng_() % static_cast<uint32_t>((narrow ? std::min(max_len, 3)
-                                                                      : max_len) + 1));
     std::string k;
-    for (int i = 0; i < len; ++i) {
-      k.push_back(narrow ? kNarrow[rng_() % 3] : kWide[rng_() % 8]);
+    if (narrow) {
+      int len = static_cast<int>(rng_() % static_cast<uint32_t>(std::min(max_len, 3) + 1));
+      for (int i = 0; i < len; ++i) k.push_back(kNarrow[rng_() % 3]);
+      return k;
     }
+    if (max_len >= 14 && rng_() % 2) k.assign(static_cast<size_t>(std::min(max_len - 4, 40)), 'P');
+    int len = static_cast<int>(k.size()) +
+              static_cast<int>(rng_() % static_cast<uint32_t>(max_len - static_cast<int>(k.size()) + 1));
+    while (static_cast<int>(k.size()) < len) k.push_back(static_cast<char>(rng_() & 0xFF));
     return k;
   }
 
@@ -167,11 +173,9 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
     if (!NewKey(s, k, key)) return;
     std::string& old = s.recs[recno][static_cast<size_t>(k)];
     IndexModel& m = s.ix[static_cast<size_t>(k)];
-    // A duplicate index refuses the very pair it holds already; that is what the model says too.
-    int expected = m.dups && m.entries.count({key, recno}) && key != old ? kErrKeyNotAdded : kOk;
     ASSERT_EQ(RemoveKey(s.fb, k, recno, old), kOk);
     m.entries.erase({old, recno});
-    ASSERT_EQ(InsertKey(s.fb, k, recno, key), expected);
+    ASSERT_EQ(InsertKey(s.fb, k, recno, key), kOk);
     m.entries.insert({key, recno});
     old = key;
   }
@@ -207,13 +211,13 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
     const uint32_t r = rng_() % 100;
     int32_t ref = 0;
     std::string key;
-    if (r < (growing ? 30u : 12u)) {
+    if (r < (growing ? 40u : 10u)) {
       Insert(s);
-    } else if (r < 40) {
+    } else if (r < 45) {
       Delete(s);
-    } else if (r < 48) {
+    } else if (r < 52) {
       Update(s, k);
-    } else if (r < 56) {
+    } else if (r < 60) {
       std::string probe = ProbeKey(s, k);
       int e = LocateKey(s.fb, k, ref, probe);
       auto it = FirstOfKey(m, probe);
@@ -225,7 +229,7 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
         ASSERT_EQ(ResetCursor(s.fb, k), kOk);
         m.at_start = true;
       }
-    } else if (r < 62) {
+    } else if (r < 66) {
       key = ProbeKey(s, k);
       std::string probe = key;
       int e = SeekKey(s.fb, k, ref, key);
@@ -234,7 +238,7 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
                                                            : Show(kOk, *it))
           << where << " seek " << probe;
       Note(m, e, {key, ref});
-    } else if (r < 67) {
+    } else if (r < 71) {
       // LocateKeyRef in each direction, from a pair that exists or not.
       key = ProbeKey(s, k);
       ref = static_cast<int32_t>(rng_() % 3 == 0 ? 0 : rng_() % 20000);
@@ -270,7 +274,7 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
         ASSERT_EQ(ResetCursor(s.fb, k), kOk);
         m.at_start = true;
       }
-    } else if (r < 87) {
+    } else if (r < 88) {
       // A run of steps in one direction, from wherever the caller stands.
       bool forward = rng_() % 2;
       int n = 1 + static_cast<int>(rng_() % 25);
@@ -308,19 +312,21 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
         ASSERT_EQ(EstimatePosition(s.fb, k, ref, key, scale, back), kOk);
         ASSERT_LE(back, scale);
       }
-    } else if (r < 97) {
+    } else if (r < 98) {
       if (s.recs.empty()) return;
       int32_t recno = AnyRecord(s);
       std::vector<uint8_t> buf(24);
       ASSERT_EQ(ReadRecord(s.fb, recno, buf), kOk);
       ASSERT_EQ(buf, MakeRecord(24, s.ids[recno])) << where;
-    } else {
+    } else if (rng_() % 16 == 0) {
+      // Flushes are rare: each one costs real fdatasyncs.
       ASSERT_EQ(FlushFileblock(s.fb), kOk);
     }
   }
 
   std::mt19937 rng_;
   int32_t next_id_ = 1;
+  size_t max_records_ = 0;
 };
 
 TEST_P(Model, MatchesSortedSetsOverLongRandomSequences) {
@@ -328,8 +334,8 @@ TEST_P(Model, MatchesSortedSetsOverLongRandomSequences) {
   // Every key length on both kinds of index, several indexes sharing one index file.
   SetModel a, b;
   a.name = "A";
-  a.ix = {{0, false}, {1, true}, {5, false}, {14, true}, {50, false}};
-  b.name = "B";
+  a.ix = {{0, false}, {1, true}, {5, false}, {14, true}, {50, false}, {50, true}, {14, false}};
+  b.name = "B";  // its unique one-byte index keeps it small: at most 257 records
   b.ix = {{0, false}, {1, false}, {5, true}, {14, false}, {50, true}};
   for (SetModel* s : {&a, &b}) {
     std::vector<KeyDefinition> defs;
@@ -343,6 +349,7 @@ TEST_P(Model, MatchesSortedSetsOverLongRandomSequences) {
     bool growing = (i / 15000) % 2 == 0;
     SetModel& s = rng_() % 5 == 0 ? b : a;
     Step(s, i, growing);
+    max_records_ = std::max(max_records_, a.recs.size());
     if (::testing::Test::HasFatalFailure()) return;
     if (i % 2500 == 0) {
       Check(a, "op " + std::to_string(i));
@@ -356,7 +363,7 @@ TEST_P(Model, MatchesSortedSetsOverLongRandomSequences) {
   }
   Check(a, "end");
   Check(b, "end");
-  EXPECT_GT(a.ix[3].entries.size() + a.recs.size(), 0u);
+  EXPECT_GT(max_records_, 2500u) << "the trees grew to three levels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Model,

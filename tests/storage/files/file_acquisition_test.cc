@@ -182,10 +182,10 @@ TEST_F(FileAcquisition, EveryFileOfTheSetWorksEndToEnd) {
     ASSERT_TRUE(AcquireDefinedFile(dir_.path(), def, &o).ok());
     for (int i = 0; i < 3; ++i) {
       o->ClearBuffer();
-      // Distinct texts at offset 8 and distinct identifying numbers keep unique keys apart.
+      // Distinct identifying numbers and texts keep the unique keys apart: most files key a
+      // number at offset 4 and a text at 8, the call files a call at 4.
       PutI32(o->buffer() + 4, 100 + i);
       PutText(o->buffer() + 8, 10, "CALL" + std::to_string(i));
-      PutText(o->buffer() + 4, 0, "");
       if (def.name == "KVCBUCH" || def.name == "KVCALL" || def.name == "KVCNOTE" ||
           def.name == "KVQSLVIA") {
         PutText(o->buffer() + 4, 10, "DL" + std::to_string(i) + "ABC");
