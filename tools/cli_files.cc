@@ -171,12 +171,10 @@ int Rebuild(const std::vector<std::string>& args) {
   RebuildReport report;
   const FileStatus status = RebuildFileSet(definition->name, *definition, &report);
   if (!status.ok()) return StorageFailure(status.error());
-  std::printf(
-      "%s rebuilt: %lld records kept, %lld removed, %lld free slots dropped, %lld index "
-      "entries\n",
-      definition->name.c_str(), static_cast<long long>(report.records_kept),
-      static_cast<long long>(report.records_removed), static_cast<long long>(report.slots_skipped),
-      static_cast<long long>(report.keys_added));
+  std::printf("%s rebuilt: %lld records kept, %lld removed, %lld free slots dropped\n",
+              definition->name.c_str(), static_cast<long long>(report.records_kept),
+              static_cast<long long>(report.records_removed),
+              static_cast<long long>(report.slots_skipped));
   if (report.message_file_written) {
     std::printf("%s.MSG lists the removed records\n", definition->name.c_str());
   }

@@ -211,6 +211,18 @@ int CloseFileblock(Fileblock* fb) {
   return op.Done(CloseRegistered(fb));
 }
 
+int AbandonFileblock(Fileblock* fb) {
+  Operation op;
+  int e = op.EnterEngine();
+  if (e) return op.Done(e);
+  if (!IsRegistered(fb)) return op.Done(kErrNotOpen);
+  e = AbandonFileSet(*fb);
+  Unregister(fb);
+  fb->marker = 0;
+  delete fb;
+  return op.Done(e);
+}
+
 int FlushFileblock(Fileblock* fb) {
   Operation op;
   int e = op.Enter(fb);

@@ -184,6 +184,11 @@ struct OpenOptions {
 // then closes its files and frees the Fileblock (the pointer is invalid afterwards, also when an
 // error is returned). A pointer that is not an open set: 10080; close failures: 10160.
 [[nodiscard]] int CloseFileblock(Fileblock* fb);
+// The fatal-error path: closes the files of the set without writing anything more. Changed pages
+// and headers are dropped, and a set changed since its last flush keeps DirtyFlag 1 on disk, so
+// that its next open fails with 10010 and it is rebuilt. The pointer is invalid afterwards.
+// A pointer that is not an open set: 10080.
+[[nodiscard]] int AbandonFileblock(Fileblock* fb);
 // Makes every change so far durable (fdatasync of index and data file) and marks the set clean.
 // Costs nothing when nothing changed since the last flush.
 [[nodiscard]] int FlushFileblock(Fileblock* fb);

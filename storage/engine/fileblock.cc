@@ -386,6 +386,13 @@ int CloseFileSet(Fileblock& fb) {
   return e;
 }
 
+int AbandonFileSet(Fileblock& fb) {
+  Cache().DropOwner(fb);
+  int ce = CloseFile(fb.index);
+  int de = CloseFile(fb.data);
+  return ce ? ce : de;
+}
+
 int EraseFileSet(std::string_view name) {
   FileSetPaths paths = FileSetPathsFor(name);
   std::unique_ptr<OsFile> hold_data, hold_index;

@@ -112,6 +112,8 @@ void NoteOsFailure(const OsStatus& s);
 // Flushes, closes both files and forgets the set's cached pages. The files are closed also when
 // the flush fails.
 [[nodiscard]] int CloseFileSet(Fileblock& fb);
+// Closes both files without writing anything (changes since the last flush are dropped).
+[[nodiscard]] int AbandonFileSet(Fileblock& fb);
 [[nodiscard]] int EraseFileSet(std::string_view name);
 
 // Starts a dirty period if none is running (step 1 above). Every changing operation calls it

@@ -316,11 +316,14 @@ FileStatus FileObject::Close() {
   last_key_number_ = 0;
   state_->pending_error = 0;
   if (state_->fb == nullptr) return FileStatus();
-  // A file set that an operation left half-changed stays marked changed (the engine then reports
-  // 10010 here); the next open rebuilds it. That is the expected outcome, not a new failure.
+  State::Operation op(*this, FileOperation::kClose);
   int e = engine::CloseFileblock(state_->fb);
   state_->fb = nullptr;
-  return FileStatus(e);
+  // A file set that an operation left half-changed stays marked changed (the engine then reports
+  // 10010 here); the next open rebuilds it. That is the expected outcome, not a new failure.
+  if (e == engine::kErrDirty) return FileStatus(e);
+  if (e != 0) return op.Finish(op.Fail(e, 0, 0, 1));
+  return op.Finish(FileStatus());
 }
 
 void FileObject::State::Abandon(FileObject& o, int error) {

@@ -253,7 +253,7 @@ TEST_F(CliFiles, RebuildReportsKeptAndRemovedRecords) {
   CliRun r = Cli({"rebuild", "KVKK"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out,
-            "KVKK rebuilt: 1 records kept, 1 removed, 1 free slots dropped, 5 index entries\n"
+            "KVKK rebuilt: 1 records kept, 1 removed, 1 free slots dropped\n"
             "KVKK.MSG lists the removed records\n");
   EXPECT_NE(ReadFile(File("KVKK.MSG")).find("not added"), std::string::npos);
   r = Cli({"file", "records", "KVKK"});

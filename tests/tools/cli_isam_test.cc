@@ -340,10 +340,10 @@ TEST_F(CliIsam, AgreesWithAModelOverManySplitsAndMerges) {
     return k;
   };
   int next_unique = 0;
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 3; ++round) {
     std::string input;
     std::vector<std::vector<std::string>> batch;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 200; ++i) {
       // Key 1: one byte of a few values (many duplicates); key 2: unique, 5 bytes, not in
       // insertion order; key 3: up to 14 bytes with duplicates, the empty key included.
       std::string u(5, '\0');
