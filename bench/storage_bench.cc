@@ -373,14 +373,14 @@ int Main(int argc, char** argv) {
         "bare fdatasync %9.0f/s\n",
         "insert_durable", res.engine.insert_rate, res.wal.insert_rate, res.rollback.insert_rate,
         res.fdatasync_rate);
-    std::printf("  %-22s engine %9.3f s  | sqlite %9.3f s\n", "renumber", res.engine.renumber_s,
-                res.wal.renumber_s);
+    std::printf("  %-22s engine %9.2f ms | sqlite %9.2f ms\n", "renumber",
+                res.engine.renumber_s * 1e3, res.wal.renumber_s * 1e3);
     PrintLatency("lookup_bcm21_hit", res.engine.bcm_hit, res.wal.bcm_hit);
     PrintLatency("lookup_bcm21_miss", res.engine.bcm_miss, res.wal.bcm_miss);
     PrintLatency("lookup_call14_hit", res.engine.call_hit, res.wal.call_hit);
     PrintLatency("lookup_call14_miss", res.engine.call_miss, res.wal.call_miss);
-    std::printf("  %-22s engine %9.3f s  | sqlite %9.3f s\n", "walk", res.engine.walk_s,
-                res.wal.walk_s);
+    std::printf("  %-22s engine %9.2f ms | sqlite %9.2f ms\n", "walk", res.engine.walk_s * 1e3,
+                res.wal.walk_s * 1e3);
     std::printf("  %-22s engine %lld KiB beyond the process's base (%d page buffers)\n",
                 "peak_memory", static_cast<long long>(res.engine.peak_kib),
                 engine::kDefaultPageBuffers);

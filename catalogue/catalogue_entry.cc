@@ -174,7 +174,9 @@ Setting SentValues(SentValue field2, SentValue field3, SentValue field4) {
   };
 }
 
-Setting NoSentValues() { return SentValues(kEmpty, kEmpty, kEmpty); }
+Setting NoSentValues() {
+  return SentValues(kEmpty, kEmpty, kEmpty);
+}
 
 Setting Captions(const char* field2, const char* field3, const char* field4) {
   return [texts = Texts({field2, field3, field4})](BuildState& s) {
@@ -211,9 +213,8 @@ Setting ExcludedOwnDok() {
 }
 
 Setting Scope(int multiplier_scope) {
-  return [=](BuildState& s) {
-    s.definition.MultiplierScope = static_cast<uint8_t>(multiplier_scope);
-  };
+  return
+      [=](BuildState& s) { s.definition.MultiplierScope = static_cast<uint8_t>(multiplier_scope); };
 }
 
 Setting ListenerLog(bool on) {

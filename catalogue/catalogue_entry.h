@@ -147,7 +147,7 @@ Setting Period(int number, std::string_view date, std::string_view start_time,
                std::string_view end_time, std::string_view bands);
 Setting Dupe(int rule);
 Setting Outputs(std::initializer_list<int> kinds);
-Setting MultiplierKinds(std::initializer_list<int> kinds);  // {} = empty
+Setting MultiplierKinds(std::initializer_list<int> kinds);          // {} = empty
 Setting MultiplierNames(std::initializer_list<const char*> names);  // {} = no names
 Setting Received(int field2, int field3, int field4);
 Setting Sent(int field2, int field3, int field4);
@@ -161,8 +161,8 @@ Setting PartnerDoks(const DokSpec& list);
 Setting MultiplierDoks(const DokSpec& list);
 Setting AreaDoks(const DokSpec& list);
 Setting Values(std::initializer_list<const char*> values);  // ValueList; {} = empty
-Setting ExcludedOwnDok();                                  // ExcludedDok := own DOK
-Setting Scope(int multiplier_scope);                       // MultiplierScope
+Setting ExcludedOwnDok();                                   // ExcludedDok := own DOK
+Setting Scope(int multiplier_scope);                        // MultiplierScope
 Setting ListenerLog(bool on = true);
 Setting BandFollowsPeriod(bool on = true);
 Setting ScoreIsPointSum();

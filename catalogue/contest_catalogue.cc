@@ -60,13 +60,17 @@ void Apply(const catalogue::Settings& settings, BuildState& state) {
 
 }  // namespace
 
-std::string_view CatalogueCodes() { return kCodes; }
+std::string_view CatalogueCodes() {
+  return kCodes;
+}
 
 bool HasCatalogueEntry(char code) {
   return code != '\0' && kCodes.find(code) != std::string_view::npos;
 }
 
-bool CanOpenContestType(char code) { return HasCatalogueEntry(code); }
+bool CanOpenContestType(char code) {
+  return HasCatalogueEntry(code);
+}
 
 CatalogueBuild BuildContestDefinition(char code, uint8_t class_number,
                                       const CatalogueInputs& inputs) {

@@ -34,11 +34,11 @@ bool CanOpenContestType(char code);
 // What the build reads besides the code and the class: fields of the contest record, the own
 // locator of the suite settings and today's date. Texts are Windows-1252 as stored.
 struct CatalogueInputs {
-  int32_t StartDate = 0;    // the contest record's StartDate (day number; below 1 = not set)
-  int32_t Today = 0;        // today's date as a day number (below 1 = unknown)
-  std::string OwnDok;       // the contest record's OwnDok
-  std::string OwnPostcode;  // the contest record's OwnPostcode
-  std::string OwnLdk;       // the contest record's OwnLdk
+  int32_t StartDate = 0;     // the contest record's StartDate (day number; below 1 = not set)
+  int32_t Today = 0;         // today's date as a day number (below 1 = unknown)
+  std::string OwnDok;        // the contest record's OwnDok
+  std::string OwnPostcode;   // the contest record's OwnPostcode
+  std::string OwnLdk;        // the contest record's OwnLdk
   int32_t ExtraNumber = -1;  // the contest record's ExtraNumber (-1 = nothing entered)
   std::string ClubCode;      // the contest record's ClubCode
   std::string OwnLocator;    // the own locator of the suite settings

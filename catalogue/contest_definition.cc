@@ -5,7 +5,9 @@
 namespace korvelant {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 template <size_t N>
 std::string UsedChars(const std::array<char, N>& chars) {
@@ -43,11 +45,13 @@ bool ContestPeriod::InUse() const {
   return !PeriodStartDate.empty() || !PeriodStartTime.empty() || !PeriodEndTime.empty();
 }
 
-std::string ContestPeriod::Bands() const { return UsedChars(PeriodBands); }
+std::string ContestPeriod::Bands() const {
+  return UsedChars(PeriodBands);
+}
 
 bool DokList::InUse() const {
-  return !Doks[0].empty() || std::any_of(Districts.begin(), Districts.end(),
-                                         [](char c) { return c != '\0'; });
+  return !Doks[0].empty() ||
+         std::any_of(Districts.begin(), Districts.end(), [](char c) { return c != '\0'; });
 }
 
 bool DokList::HasDistrict(char letter) const {
@@ -85,7 +89,9 @@ std::vector<std::string> ContestDefinition::ModeList() const {
   return out;
 }
 
-std::string ContestDefinition::BandList() const { return UsedChars(Bands); }
+std::string ContestDefinition::BandList() const {
+  return UsedChars(Bands);
+}
 
 bool ContestDefinition::HasMode(std::string_view mode) const {
   if (mode.empty()) return false;

@@ -106,7 +106,7 @@ struct DokList {
 
 // The rules record. Field names are the module's names; the order is fixed.
 struct ContestDefinition {
-  bool ListenerLog = false;  // the class is a listener (SWL) class
+  bool ListenerLog = false;                         // the class is a listener (SWL) class
   std::array<std::string, kDefinitionModes> Modes;  // "CW", "SSB", "FM", "DIGITAL", "PR", ...
   std::array<char, kDefinitionBands> Bands{};       // band codes 'a'..'s', then NULs
   ByteSet MultiplierKinds;                          // empty = no multipliers
@@ -117,7 +117,7 @@ struct ContestDefinition {
   std::array<int32_t, kExchangeFields> SentExchangeKinds{};
   std::array<std::string, kExchangeFields> SentExchangeValues;  // fixed sent contents, or empty
   uint8_t DupeRule = 0;
-  DokList PartnerDokList;     // DOKs the partner must have
+  DokList PartnerDokList;                               // DOKs the partner must have
   std::array<std::string, kValueListValues> ValueList;  // permitted values of multiplier kind 10
   DokList MultiplierDokList;  // DOKs and districts counting for multiplier kinds 4, 8 and 17
   DokList AreaDokList;        // DOKs and districts of the organising area (QSO points)

@@ -5,7 +5,9 @@
 namespace korvelant {
 namespace {
 
-std::string Flag(bool on) { return on ? "1" : "0"; }
+std::string Flag(bool on) {
+  return on ? "1" : "0";
+}
 
 template <size_t N>
 std::string JoinChars(const std::array<char, N>& chars) {

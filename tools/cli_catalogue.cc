@@ -47,8 +47,7 @@ int32_t TodayOnThisComputer() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
-  return catalogue::DayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)
-      .value_or(0);
+  return catalogue::DayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0);
 }
 
 int RunCatalogue(const std::vector<std::string>& args) {

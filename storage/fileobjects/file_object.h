@@ -30,6 +30,10 @@
 #include "storage/fileobjects/file_definition.h"
 #include "storage/fileobjects/file_status.h"
 
+namespace korvelant::engine {
+class Fileblock;
+}
+
 namespace korvelant {
 
 // Where DeleteCurrent moves after deleting.
@@ -73,6 +77,9 @@ class FileObject {
 
   // Number of the current record (the one last read or written), -1 when there is none.
   int32_t current_record() const { return current_record_; }
+  // The open engine file set (nullptr while closed), for the browse grid, which walks an index
+  // itself and reads only the records on the screen. It must not be used to change the file.
+  engine::Fileblock* fileblock() const;
 
   // Opens the file set if it is not open yet (with creation or rebuild as needed). The other
   // operations call it themselves.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <map>
+#include <optional>
 
 #include "storage/engine/engine.h"
 #include "storage/files/module_file_set.h"
@@ -14,6 +16,7 @@ namespace korvelant {
 namespace {
 
 constexpr char kDataExtension[] = ".DAT";
+constexpr char kSavedExtension[] = ".SAV";
 
 // Collects fault lines up to the limit and counts the rest.
 class FaultList {
@@ -170,39 +173,53 @@ FileSetCheck CheckFileSet(const std::string& path, const FileDefinition* definit
 
 std::vector<FileSetCheck> CheckDirectory(const std::string& directory, int* error) {
   *error = 0;
-  std::vector<std::string> names;
+  // File-set names with a data file, and those with a saved data file of a reorganisation.
+  std::map<std::string, std::pair<bool, bool>> names;
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) {
     *error = errno;
     return {};
   }
-  const std::string ext = kDataExtension;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string file = entry->d_name;
-    if (file.size() <= ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0) {
-      continue;
+    for (const std::string ext : {kDataExtension, kSavedExtension}) {
+      if (file.size() <= ext.size() ||
+          file.compare(file.size() - ext.size(), ext.size(), ext) != 0) {
+        continue;
+      }
+      std::string name = file.substr(0, file.size() - ext.size());
+      // The engine would read a "." in the name as the start of an extension and a ";" as the
+      // split between data and index file: such a file belongs to no file set of its own.
+      if (name.find_first_of(".;") != std::string::npos) continue;
+      auto& [data, saved] = names[name];
+      (ext == kDataExtension ? data : saved) = true;
     }
-    std::string name = file.substr(0, file.size() - ext.size());
-    // The engine would read a "." in the name as the start of an extension and a ";" as the
-    // split between data and index file: such a data file belongs to no file set of its own.
-    if (name.find_first_of(".;") != std::string::npos) continue;
-    names.push_back(std::move(name));
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end());
 
   std::vector<FileSetCheck> results;
-  for (const std::string& name : names) {
+  for (const auto& [name, files] : names) {
+    const auto [data, saved] = files;
     const std::string path = directory.empty() ? name : directory + "/" + name;
+    FileSetCheck result;
+    result.name = name;
     if (name.back() == '~') {
-      FileSetCheck leftover;
-      leftover.name = name;
-      leftover.rebuild_leftover = true;
-      results.push_back(std::move(leftover));
-      continue;
+      result.rebuild_leftover = true;
+    } else if (!data) {
+      result.faults.push_back("only the saved data file " + name + kSavedExtension +
+                              " of an unfinished reorganisation exists (the next open moves it "
+                              "back and rebuilds the file set)");
+    } else {
+      const std::optional<FileDefinition> definition = DefinitionByName(name);
+      result = CheckFileSet(path, definition ? &*definition : nullptr);
+      if (saved) {
+        result.faults.push_back("a saved data file " + name + kSavedExtension +
+                                " of a failed reorganisation lies beside the data file; a "
+                                "rebuild refuses (error 10465) until the one that does not hold "
+                                "the data is removed");
+      }
     }
-    const std::optional<FileDefinition> definition = DefinitionByName(name);
-    results.push_back(CheckFileSet(path, definition ? &*definition : nullptr));
+    results.push_back(std::move(result));
   }
   return results;
 }

@@ -36,7 +36,9 @@ inline constexpr size_t kMaxFaultLines = 50;
 FileSetCheck CheckFileSet(const std::string& path, const FileDefinition* definition);
 
 // Checks every file set of `directory` (every "*.DAT" file), in name order, with the module's
-// definition where the name is one of the module file set. `error` receives a failure to read
+// definition where the name is one of the module file set. A saved data file ("*.SAV") that an
+// unfinished reorganisation left behind is reported as a fault of its file set, also when the
+// set has no data file any more. `error` receives a failure to read
 // the directory itself (errno; 0 when it was read).
 std::vector<FileSetCheck> CheckDirectory(const std::string& directory, int* error);
 

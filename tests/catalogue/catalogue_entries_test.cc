@@ -46,7 +46,9 @@ void PrintTo(const ExpectedBlock& b, std::ostream* os) {
   *os << "contest type " << b.code << ", definitions.txt line " << b.line_number;
 }
 
-std::string Key(const std::string& line) { return line.substr(0, line.find('=')); }
+std::string Key(const std::string& line) {
+  return line.substr(0, line.find('='));
+}
 
 std::vector<ExpectedBlock> LoadBlocks() {
   std::vector<ExpectedBlock> blocks;

@@ -12,7 +12,9 @@
 namespace korvelant {
 namespace {
 
-int32_t Day(const char* text) { return *catalogue::ParseDateText(text); }
+int32_t Day(const char* text) {
+  return *catalogue::ParseDateText(text);
+}
 
 CatalogueInputs StationInputs() {
   CatalogueInputs in;

@@ -23,17 +23,17 @@ TEST(DokList, PartnerAndAreaMatching) {
     bool area;
   };
   const Case cases[] = {
-      {"MVP", true, true},      // one of the DOKs
-      {"60NATO", true, true},   // a special DOK of any length
-      {"H05", true, true},      // district letter and two digits
+      {"MVP", true, true},     // one of the DOKs
+      {"60NATO", true, true},  // a special DOK of any length
+      {"H05", true, true},     // district letter and two digits
       {"W99", true, true},
-      {"HB", true, false},      // partner rule: the first character alone decides
-      {"H5", true, false},      // area rule: exactly three characters
-      {"H5X", true, false},     // area rule: second and third must be digits
+      {"HB", true, false},   // partner rule: the first character alone decides
+      {"H5", true, false},   // area rule: exactly three characters
+      {"H5X", true, false},  // area rule: second and third must be digits
       {"HAM", true, false},
-      {"I01", false, false},    // other district
-      {"mvp", false, false},    // comparison is exact
-      {"", false, false},       // an empty DOK never matches, not even the empty element
+      {"I01", false, false},  // other district
+      {"mvp", false, false},  // comparison is exact
+      {"", false, false},     // an empty DOK never matches, not even the empty element
   };
   for (const Case& c : cases) {
     EXPECT_EQ(list.MatchesPartner(c.dok), c.partner) << '"' << c.dok << '"';

@@ -53,6 +53,12 @@ class DamageTest : public ::testing::Test {
     for (const Op& op : PlanWorkload(static_cast<int>(Count(120, 60)))) {
       ASSERT_TRUE(Apply(qso, op, &model_).ok());
     }
+    // A few deletes at the end leave a free chain, then one more insert keeps a live record in
+    // the last slot.
+    for (int i = 0; i < 3; ++i) {
+      int32_t tag = std::next(model_.begin(), 2 + 5 * i)->first;
+      ASSERT_TRUE(Apply(qso, {OpKind::kDelete, tag}, &model_).ok());
+    }
     ASSERT_TRUE(ReleaseFile(qso).ok());
     base_ = SaveFileSet(work_.File("base"));
     Model other_model;

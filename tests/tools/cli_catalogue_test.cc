@@ -29,10 +29,9 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::vector<std::string>& args) {
-  const std::string err_file =
-      (std::filesystem::temp_directory_path() /
-       ("kv_cli_catalogue_" + std::to_string(::getpid()) + ".err"))
-          .string();
+  const std::string err_file = (std::filesystem::temp_directory_path() /
+                                ("kv_cli_catalogue_" + std::to_string(::getpid()) + ".err"))
+                                   .string();
   std::string cmd = std::string("'") + KORVELANT_CLI + "' catalogue";
   for (const auto& a : args) cmd += " '" + a + "'";
   cmd += " 2>'" + err_file + "'";
@@ -53,8 +52,8 @@ CliRun RunCli(const std::vector<std::string>& args) {
 }
 
 TEST(CliCatalogue, PrintsTheBuiltDefinitionLineByLine) {
-  CliRun run = RunCli({"V", "8", "--start-date", "15.06.2010", "--today", "02.03.2011",
-                    "--own-dok", "V01", "--own-postcode", "17033", "--locator", "JO63AB"});
+  CliRun run = RunCli({"V", "8", "--start-date", "15.06.2010", "--today", "02.03.2011", "--own-dok",
+                       "V01", "--own-postcode", "17033", "--locator", "JO63AB"});
   ASSERT_EQ(run.status, 0) << run.err;
   CatalogueInputs in;
   in.StartDate = *catalogue::ParseDateText("15.06.2010");

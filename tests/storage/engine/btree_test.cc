@@ -312,3 +312,43 @@ TEST_F(DamagedTree, DamagedFreeChainsFailAllocationAndChangeNothing) {
 
 }  // namespace
 }  // namespace korvelant::engine::testing
+
+namespace korvelant::engine::testing {
+namespace {
+
+// Another program may have written indexes with fewer items per page; the same rules apply with
+// N = capacity div 2, also for an odd capacity.
+TEST_F(BTree, SmallerPageCapacitiesOfOtherProgramsWorkAlike) {
+  for (uint16_t capacity : {10, 9, 2}) {
+    ASSERT_EQ(CreateFileblock(Path("S"), 40, std::vector<KeyDefinition>{{5, true}}), kOk);
+    std::vector<uint8_t> cap(2);
+    PutU16(cap.data(), capacity);
+    Corrupt(Path("S.IX"), 12, I32Bytes(6 + capacity * 14));
+    Corrupt(Path("S.IX"), 26, cap);
+    Fileblock* fb = Open("S");
+    ASSERT_NE(fb, nullptr);
+    ASSERT_EQ(Header(fb, 1).page_capacity, capacity);
+    std::vector<int32_t> recs = AddRecords(fb, 600, 40);
+    std::mt19937 rng(capacity);
+    std::vector<int> order(600);
+    for (int i = 0; i < 600; ++i) order[static_cast<size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    for (int i : order) {
+      ASSERT_EQ(InsertKey(fb, 1, recs[static_cast<size_t>(i)], NumKey(i % 97)), kOk);
+    }
+    ExpectConsistent(fb);
+    std::shuffle(order.begin(), order.end(), rng);
+    for (size_t n = 0; n < 450; ++n) {
+      int i = order[n];
+      ASSERT_EQ(RemoveKey(fb, 1, recs[static_cast<size_t>(i)], NumKey(i % 97)), kOk);
+      ASSERT_EQ(RemoveRecord(fb, recs[static_cast<size_t>(i)]), kOk);
+    }
+    ExpectConsistent(fb);
+    EXPECT_EQ(Entries(fb, 1).size(), 150u);
+    ASSERT_EQ(CloseFileblock(fb), kOk);
+    ASSERT_EQ(EraseFileblock(Path("S")), kOk);
+  }
+}
+
+}  // namespace
+}  // namespace korvelant::engine::testing

@@ -148,6 +148,35 @@ class EngineTest : public ::testing::Test {
     return out;
   }
 
+  // Pages other than a root that hold fewer than capacity div 2 items, over every index of a
+  // flushed set, read from the files themselves. The engine keeps this at 0.
+  int UnderfilledPages(const std::string& name) {
+    std::vector<uint8_t> dat = ReadFileBytes(Path(name + ".DAT"));
+    std::vector<uint8_t> ix = ReadFileBytes(Path(name + ".IX"));
+    int keys = dat.at(16);
+    std::vector<int64_t> off(1, 0);
+    for (int k = 0; k < keys; ++k) off.push_back(off.back() + GetI32(&ix.at(off.back() + 12)));
+    const int64_t row = off.back();
+    int under = 0;
+    for (int k = 0; k < keys; ++k) {
+      const uint8_t* h = &ix.at(static_cast<size_t>(off[static_cast<size_t>(k)]));
+      int cap = GetU16(h + 26) ? GetU16(h + 26) : 62;
+      int kl = (GetI32(h + 12) - 6) / cap - 9;
+      std::vector<std::pair<int32_t, int>> todo = {{GetI32(h + 16), 0}};
+      while (!todo.empty()) {
+        auto [page, depth] = todo.back();
+        todo.pop_back();
+        if (page == 0 || depth > 8) continue;
+        const uint8_t* p = &ix.at(static_cast<size_t>(page * row + off[static_cast<size_t>(k)]));
+        int n = GetU16(p);
+        if (depth > 0 && n < cap / 2) ++under;
+        todo.push_back({GetI32(p + 2), depth + 1});
+        for (int i = 0; i < n && i < 62; ++i) todo.push_back({GetI32(p + 6 + i * (kl + 9) + 4), depth + 1});
+      }
+    }
+    return under;
+  }
+
   static KeyHeaderInfo Header(Fileblock* fb, int index) {
     KeyHeaderInfo h;
     EXPECT_EQ(ReadKeyHeader(fb, index, h), kOk);

@@ -102,6 +102,22 @@ class FaultTest : public EngineTest {
     for (const std::string& e : Entries(fb, 2)) st.index2.insert(e);
     return st;
   }
+  // Whether `fault` says that a record which the pending state holds without a key lacks it.
+  bool UnkeyedPending(const std::string& fault) const {
+    for (const auto& [recno, bytes] : pending_.records) {
+      int id = GetI32(bytes.data() + 4) - 1000;
+      std::string tail = "live record " + std::to_string(recno) + " has no key";
+      if (!pending_.index1.count(Entry(NumKey(id), recno)) && fault == "index 1: " + tail) {
+        return true;
+      }
+      if (!pending_.index2.count(Entry("K" + std::to_string(id % 3), recno)) &&
+          fault == "index 2: " + tail) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   static bool Same(const State& a, const State& b) {
     return a.records == b.records && a.index1 == b.index1 && a.index2 == b.index2;
   }
@@ -118,18 +134,10 @@ class FaultTest : public EngineTest {
       std::vector<std::string> faults;
       ASSERT_EQ(CheckFileblock(fb, faults), kOk) << what;
       State st = Read(fb);
-      std::string unkeyed;
-      if (orphans_) {
-        // The one record the interrupted transaction added before its keys failed.
-        for (const auto& [recno, bytes] : st.records) {
-          if (!acked_.records.count(recno) && !pending_.index1.count(NumKey(GetI32(&bytes[4]) - 1000) + "/" + std::to_string(recno))) {
-            unkeyed = "live record " + std::to_string(recno) + " has no key";
-            pending_.records[recno] = bytes;
-          }
-        }
-        std::erase_if(faults, [&](const std::string& f) {
-          return !unkeyed.empty() && f.ends_with(unkeyed);
-        });
+      if (allow_pending) {
+        // The transaction that failed may have added its record before its keys failed: such a
+        // record is the caller's business, and the only fault the check may report.
+        std::erase_if(faults, [&](const std::string& f) { return UnkeyedPending(f); });
       }
       EXPECT_TRUE(faults.empty()) << what << ": " << (faults.empty() ? "" : faults[0]);
       EXPECT_TRUE(Same(st, acked_) || (allow_pending && Same(st, pending_)))
@@ -157,7 +165,6 @@ class FaultTest : public EngineTest {
   State acked_, pending_;
   std::set<int32_t> removed_in_flight_;
   int clean_opens_ = 0, dirty_opens_ = 0;
-  bool orphans_ = false;  // a record without its keys is expected
 };
 
 TEST_F(FaultTest, WorkloadRunsCleanThroughTheFaultLayer) {
@@ -243,9 +250,7 @@ TEST_F(FaultTest, FailedOrShortWritesReportAnErrorAndLeaveARecoverableSet) {
           fault_->ClearFaults();
           int c = CloseFileblock(fb);
           EXPECT_TRUE(c == kOk || c == kErrDirty) << what << ": close " << c;
-          orphans_ = pending_.records.size() - acked_.records.size() <= 1;
           ExpectRecoverable(what, true);
-          orphans_ = false;
         }
         if (::testing::Test::HasFatalFailure()) return;
       }

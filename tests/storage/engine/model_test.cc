@@ -193,6 +193,9 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
       ASSERT_EQ(IndexSize(s.fb, static_cast<int>(k), n), kOk);
       ASSERT_EQ(n, static_cast<int32_t>(s.ix[k].entries.size())) << where << " index " << k;
     }
+    // Every page but a root stays at least half full.
+    ASSERT_EQ(FlushFileblock(s.fb), kOk);
+    ASSERT_EQ(UnderfilledPages(s.name), 0) << where;
   }
 
   void Reopen(SetModel& s) {

@@ -18,7 +18,9 @@ using testing::RecordBuilder;
 class FileSetCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!engine::EngineStarted()) ASSERT_EQ(engine::EngineStart(engine::kDefaultPageBuffers), 0);
+    if (!engine::EngineStarted()) {
+      ASSERT_EQ(engine::EngineStart(engine::kDefaultPageBuffers), 0);
+    }
   }
   void TearDown() override { (void)engine::EngineStop(); }
 
@@ -88,13 +90,12 @@ TEST_F(FileSetCheckTest, StoredDefinitionMustMatch) {
   EXPECT_EQ(c.faults[0], "record length 380, the module defines 379");
   EXPECT_EQ(c.faults[1], "4 keys, the module defines 5");
 
-  const std::vector<engine::KeyDefinition> other = {{26, true}, {5, false}, {5, false}, {1, true},
-                                                    {25, false}};
+  const std::vector<engine::KeyDefinition> other = {
+      {26, true}, {5, false}, {5, false}, {1, true}, {25, false}};
   ASSERT_EQ(engine::CreateFileblock(dir_.File("KVKK"), 379, other), 0);
   const FileSetCheck k = CheckFileSet(dir_.File("KVKK"), &def_);
   ASSERT_EQ(k.faults.size(), 2u);
-  EXPECT_EQ(k.faults[0],
-            "key 2: length 5 unique, the module defines length 5 with duplicates");
+  EXPECT_EQ(k.faults[0], "key 2: length 5 unique, the module defines length 5 with duplicates");
   EXPECT_EQ(k.faults[1], "key 5: length 25 unique, the module defines length 25 with duplicates");
 }
 
@@ -143,6 +144,25 @@ TEST_F(FileSetCheckTest, DirectoryIsCheckedInNameOrder) {
 
   CheckDirectory(dir_.File("no-such-directory"), &error);
   EXPECT_NE(error, 0);
+}
+
+// A reorganisation that did not finish leaves a saved data file; the program cannot rebuild
+// such a set on its own while the data file is there too, so the user must hear of it.
+TEST_F(FileSetCheckTest, SavedDataFilesOfAnUnfinishedReorganisationAreFaults) {
+  WriteContests(dir_.File("KVKK"), {Contest(1, "A")});
+  WriteWholeFile(dir_.File("KVKK.SAV"), ReadWholeFile(dir_.File("KVKK.DAT")));
+  WriteWholeFile(dir_.File("KVKZ.SAV"), "saved");
+
+  int error = -1;
+  const std::vector<FileSetCheck> all = CheckDirectory(dir_.path(), &error);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].name, "KVKK");
+  ASSERT_EQ(all[0].faults.size(), 1u);
+  EXPECT_NE(all[0].faults[0].find("KVKK.SAV"), std::string::npos);
+  EXPECT_NE(all[0].faults[0].find("10465"), std::string::npos);
+  EXPECT_EQ(all[1].name, "KVKZ");
+  ASSERT_EQ(all[1].faults.size(), 1u);
+  EXPECT_NE(all[1].faults[0].find("only the saved data file KVKZ.SAV"), std::string::npos);
 }
 
 }  // namespace
