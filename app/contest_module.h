@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/contest_catalogue.h"  // kEditionCode
 #include "catalogue/contest_definition.h"
 #include "storage/fileobjects/file_object.h"
 
 namespace korvelant {
 
-inline constexpr char kEditionCode = 'I';
 inline constexpr char kApplicationTitle[] = "Korvelant KW Nordsee";
 inline constexpr char kHelpFileName[] = "korvelantcont.hlp";
 inline constexpr char kCompiledHelpFile[] = "korvelantcont.chm";

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "catalogue/catalogue_text.h"
+#include "radio/code_page.h"
+#include "radio/date_time.h"
+#include "radio/picture.h"
 
 namespace korvelant::catalogue {
 namespace {
@@ -40,14 +42,14 @@ void FillChars(std::array<char, N>& field, std::string_view chars) {
 
 std::vector<std::string> Texts(std::initializer_list<const char*> list) {
   std::vector<std::string> out;
-  for (const char* t : list) out.push_back(Cut(Utf8To1252(t)));
+  for (const char* t : list) out.push_back(Cut(Utf8ToWindows1252(t)));
   return out;
 }
 
 DokList MakeDokList(const DokSpec& spec) {
   DokList list;
   std::vector<std::string> doks;
-  for (const auto& d : spec.doks) doks.push_back(Cut(Utf8To1252(d)));
+  for (const auto& d : spec.doks) doks.push_back(Cut(Utf8ToWindows1252(d)));
   FillTexts(list.Doks, doks);
   FillChars(list.Districts, spec.districts);
   return list;
@@ -62,6 +64,11 @@ ByteSet MakeSet(std::initializer_list<int> kinds) {
 }  // namespace
 
 const DokSpec kNoDoks{};
+
+bool IsCalendarDay(int32_t day_number) {
+  static const int32_t kLastDay = *DayNumberOf(9999, 12, 31);
+  return day_number >= 1 && day_number <= kLastDay;
+}
 
 ClassGroup::ClassGroup(std::string_view numbers, Settings settings)
     : numbers_text_(numbers), settings_(std::move(settings)) {
@@ -113,7 +120,7 @@ std::string ResolveSentValue(const SentValue& value, const CatalogueInputs& in) 
       return number > 0 ? std::to_string(number) : std::string();
     case ValueSource::kContestNumberTwo:
       // -1 means the user entered nothing; other negative numbers are no contest number either.
-      return number < 0 ? std::string("XX") : FormatByPicture(number, "@@");
+      return number < 0 ? std::string("XX") : FormatPicture(number, "@@");
     case ValueSource::kContestNumberOrNm:
       return number > 0 ? std::to_string(number) : std::string("NM");
     case ValueSource::kContestNumberText:
@@ -123,7 +130,7 @@ std::string ResolveSentValue(const SentValue& value, const CatalogueInputs& in) 
     case ValueSource::kOwnLocatorFour:
       return in.OwnLocator.substr(0, std::min<size_t>(4, in.OwnLocator.size()));
     case ValueSource::kText:
-      return Utf8To1252(value.text);
+      return Utf8ToWindows1252(value.text);
   }
   return {};
 }
@@ -238,11 +245,11 @@ Setting EvaluationButton() {
 }
 
 Setting MultiplierFilter(const char* text) {
-  return [t = Utf8To1252(text)](BuildState& s) { s.definition.MultiplierFilter = t; };
+  return [t = Utf8ToWindows1252(text)](BuildState& s) { s.definition.MultiplierFilter = t; };
 }
 
 Setting PointsMarker(const char* text) {
-  return [t = Utf8To1252(text)](BuildState& s) { s.definition.PointsMarker = t; };
+  return [t = Utf8ToWindows1252(text)](BuildState& s) { s.definition.PointsMarker = t; };
 }
 
 Setting SetsStatisticsFlag() {
@@ -250,13 +257,13 @@ Setting SetsStatisticsFlag() {
 }
 
 Setting Message(const char* text) {
-  return [t = Utf8To1252(text)](BuildState& s) { s.message = t; };
+  return [t = Utf8ToWindows1252(text)](BuildState& s) { s.message = t; };
 }
 
 Setting DefaultDatesToday() {
   return [](BuildState& s) {
     // Without a known date the defaults stay empty, which the contest record reads as "not set".
-    std::string today = s.inputs.Today >= 1 ? DateText(s.inputs.Today).value_or("") : "";
+    std::string today = IsCalendarDay(s.inputs.Today) ? DateText(s.inputs.Today, "dd.mm.yyyy") : "";
     s.definition.DefaultStartDate = today;
     s.definition.DefaultEndDate = today;
   };

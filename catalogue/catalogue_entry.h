@@ -10,7 +10,7 @@
 //                  Modes({"SSB", "CW", "FM", "PR"}), Bands("kl")}),
 //
 // Texts in the blocks are written as UTF-8 in the source; they reach the definition as
-// Windows-1252.
+// Windows-1252 (Utf8ToWindows1252).
 #pragma once
 
 #include <functional>
@@ -135,6 +135,10 @@ inline constexpr ValueSource kContestNumberOrNm = ValueSource::kContestNumberOrN
 inline constexpr ValueSource kContestNumberText = ValueSource::kContestNumberText;
 inline constexpr ValueSource kOwnLocator = ValueSource::kOwnLocator;
 inline constexpr ValueSource kOwnLocatorFour = ValueSource::kOwnLocatorFour;
+
+// A day number that names a date of the years 1600..9999. Below 1 is "not set"; a number beyond
+// 31.12.9999 can only come from a damaged record and is never formatted into a five-digit year.
+bool IsCalendarDay(int32_t day_number);
 
 // The text of a value source for the given inputs (Windows-1252).
 std::string ResolveSentValue(const SentValue& value, const CatalogueInputs& inputs);

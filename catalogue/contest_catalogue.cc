@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_entry.h"
-#include "catalogue/catalogue_text.h"
+#include "radio/code_page.h"
+#include "radio/date_time.h"
 
 namespace korvelant {
 namespace {
 
 using catalogue::BuildState;
 using catalogue::CatalogueEntry;
-using catalogue::Utf8To1252;
 
 constexpr std::string_view kCodes = "VBDHEFJR5PGNSTLUIlZCKAfYOQ123c6789a4bdeghijk";
 
@@ -20,14 +20,13 @@ constexpr std::string_view kEditionNotice = " - bitte die aktuelle Ausschreibung
 // The year that follows a "+ year" name: that of the contest's start date, or today's while the
 // start date is not set.
 std::string YearText(const CatalogueInputs& in) {
-  std::optional<int> year;
-  if (in.StartDate >= 1) year = catalogue::YearOf(in.StartDate);
-  if (!year && in.Today >= 1) year = catalogue::YearOf(in.Today);
-  return year ? std::to_string(*year) : std::string();
+  int32_t day = catalogue::IsCalendarDay(in.StartDate) ? in.StartDate : in.Today;
+  if (!catalogue::IsCalendarDay(day)) return {};
+  return std::to_string(static_cast<int>(DateOf(day).year()));
 }
 
 std::string ContestNameOf(const CatalogueEntry& entry, const CatalogueInputs& in) {
-  std::string name = Utf8To1252(entry.contest_name);
+  std::string name = Utf8ToWindows1252(entry.contest_name);
   if (!entry.plus_year) return name;
   std::string year = YearText(in);
   if (year.empty()) return name;
@@ -38,7 +37,7 @@ std::string ContestNameOf(const CatalogueEntry& entry, const CatalogueInputs& in
 }
 
 void SetFixedData(const CatalogueEntry& entry, const CatalogueInputs& in, ContestDefinition& d) {
-  d.EditionName = Utf8To1252(entry.edition_name);
+  d.EditionName = Utf8ToWindows1252(entry.edition_name);
   d.EditionLine = d.EditionName + std::string(kEditionNotice);
   d.ContestName = ContestNameOf(entry, in);
   d.DefaultStartDate = entry.start_date;
@@ -48,8 +47,8 @@ void SetFixedData(const CatalogueEntry& entry, const CatalogueInputs& in, Contes
   d.LocalTimeOffsetHours = entry.offset_hours;
   for (size_t i = 0; i < entry.classes.size() && i < kDefinitionClasses; ++i) {
     const auto& row = entry.classes[i];
-    d.Classes[i].Description = Utf8To1252(row.description);
-    d.Classes[i].Name = Utf8To1252(row.name);
+    d.Classes[i].Description = Utf8ToWindows1252(row.description);
+    d.Classes[i].Name = Utf8ToWindows1252(row.name);
     d.Classes[i].Period = static_cast<uint8_t>(row.period);
   }
 }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "catalogue/catalogue_text.h"
+#include "radio/code_page.h"
 
 namespace korvelant {
 namespace {
@@ -66,7 +66,7 @@ EditionAppearance EditionAppearanceOf(char code) {
   if (code == '\0') return {};
   for (const auto& row : kAppearance) {
     if (row.code == code) {
-      return {"\"" + catalogue::Utf8To1252(row.caption) + "\"", std::string(row.picture)};
+      return {"\"" + Utf8ToWindows1252(row.caption) + "\"", std::string(row.picture)};
     }
   }
   return {};

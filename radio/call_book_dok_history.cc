@@ -92,8 +92,8 @@ bool ImportDokHistory(const std::string& path, const std::string& data_directory
   FileObject* book = nullptr;
   FileStatus s = AcquireDefinedFile(data_directory, definition, &book);
   if (!s.ok()) {
-    report->failure = "cannot open the call-book (error " +
-                      std::to_string(DisplayedErrorNumber(s.error())) + ")";
+    report->failure =
+        "cannot open the call-book (error " + std::to_string(DisplayedErrorNumber(s.error())) + ")";
     return false;
   }
   // The line each base call takes its DOK from: the plain call's, else the first one.
@@ -149,8 +149,8 @@ bool ImportDokHistory(const std::string& path, const std::string& data_directory
   FileStatus released = ReleaseFile(book);
   if (!flushed.ok() || !released.ok()) {
     int error = !flushed.ok() ? flushed.error() : released.error();
-    report->failure = "cannot write the call-book (error " +
-                      std::to_string(DisplayedErrorNumber(error)) + ")";
+    report->failure =
+        "cannot write the call-book (error " + std::to_string(DisplayedErrorNumber(error)) + ")";
     return false;
   }
   return true;

@@ -39,8 +39,9 @@ struct DokImportReport {
 // Adds or updates the call-book entries of KVCBUCH in `data_directory` (storage started). Every
 // entry is stored under its base call; a line for a call with designators ("DL1ABC/P", a DOK
 // given while portable) counts only when the list has no line for the plain call, and of several
-// such lines the first counts, so that each station gets one DOK. The call-book is flushed once at the end, not after every entry; an import interrupted by a crash
-// leaves the file set marked changed, the next open rebuilds it, and the import can be run again.
+// such lines the first counts, so that each station gets one DOK. The call-book is flushed once at
+// the end, not after every entry; an import interrupted by a crash leaves the file set marked
+// changed, the next open rebuilds it, and the import can be run again.
 bool ImportDokHistory(const std::string& path, const std::string& data_directory,
                       DokImportReport* report);
 

@@ -115,8 +115,7 @@ PrefixFiles::~PrefixFiles() {
   (void)ReleaseFile(exceptions_[1]);
 }
 
-FileStatus PrefixFiles::Open(const std::string& data_directory,
-                             std::unique_ptr<PrefixFiles>* out) {
+FileStatus PrefixFiles::Open(const std::string& data_directory, std::unique_ptr<PrefixFiles>* out) {
   out->reset();
   std::unique_ptr<PrefixFiles> files(new PrefixFiles());
   FileObject** slots[3] = {&files->prefixes_, &files->exceptions_[0], &files->exceptions_[1]};

@@ -6,7 +6,7 @@
 namespace korvelant {
 
 const std::array<ByteRange, 13> kCarriedSetupRanges = {{
-    {1431, 13},   // 1431..1443: three counts
+    {1431, 13},  // 1431..1443: three counts
     {1775, 1},
     {1784, 17},   // 1784..1800
     {2749, 4},    // 2749..2752
@@ -18,7 +18,7 @@ const std::array<ByteRange, 13> kCarriedSetupRanges = {{
     {3399, 1},
     {3468, 4},
     {3472, 4},
-    {3476, 10},   // 3476..3485
+    {3476, 10},  // 3476..3485
 }};
 
 namespace {
@@ -135,12 +135,30 @@ const std::array<OwnField, 24> kOwnFields = {{
 
 // The fields of OwnStationData in the order of kOwnFields.
 std::array<std::string*, 24> FieldsOf(OwnStationData& d) {
-  return {&d.call,           &d.name,           &d.street,         &d.town,
-          &d.country,        &d.dok,            &d.locator,        &d.waz_zone,
-          &d.itu_zone,       &d.email,          &d.internet,       &d.qsl_manager,
-          &d.further_calls[0], &d.further_calls[1], &d.further_calls[2], &d.further_calls[3],
-          &d.memberships[0], &d.memberships[1], &d.memberships[2], &d.memberships[3],
-          &d.memberships[4], &d.stations[0],    &d.stations[1],    &d.stations[2]};
+  return {&d.call,
+          &d.name,
+          &d.street,
+          &d.town,
+          &d.country,
+          &d.dok,
+          &d.locator,
+          &d.waz_zone,
+          &d.itu_zone,
+          &d.email,
+          &d.internet,
+          &d.qsl_manager,
+          &d.further_calls[0],
+          &d.further_calls[1],
+          &d.further_calls[2],
+          &d.further_calls[3],
+          &d.memberships[0],
+          &d.memberships[1],
+          &d.memberships[2],
+          &d.memberships[3],
+          &d.memberships[4],
+          &d.stations[0],
+          &d.stations[1],
+          &d.stations[2]};
 }
 
 }  // namespace
@@ -176,8 +194,7 @@ void ReadSetupRecord(std::span<const uint8_t> record, int32_t today, SuiteSettin
   s->own_name = r.Text(kOwnNameOffset, 50);
   s->listener_id = r.Text(kListenerOffset, 20);
   s->own_call = r.Text(kOwnCallOffset, kOwnCallReadCapacity);
-  s->time_offset_choice =
-      r.I32(kSetupSaveDayOffset) == today ? r.Byte(kTimeOffsetChoiceOffset) : 0;
+  s->time_offset_choice = r.I32(kSetupSaveDayOffset) == today ? r.Byte(kTimeOffsetChoiceOffset) : 0;
   s->carried.clear();
   for (const ByteRange& range : kCarriedSetupRanges) {
     s->carried.push_back(r.Bytes(range.offset, range.length));

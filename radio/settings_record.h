@@ -126,8 +126,8 @@ void WriteSetup2Record(const SuiteSettings& settings, std::span<uint8_t> record)
 // ---- Own-station data ----------------------------------------------------------------------
 
 struct OwnStationData {
-  std::string call, name, street, town, country, dok, locator, waz_zone, itu_zone, email,
-      internet, qsl_manager;
+  std::string call, name, street, town, country, dok, locator, waz_zone, itu_zone, email, internet,
+      qsl_manager;
   std::array<std::string, 4> further_calls;
   std::array<std::string, 5> memberships;
   std::array<std::string, 3> stations;

@@ -23,8 +23,8 @@ FileStatus SelectStationProfile(FileObject* profiles, int32_t wanted, StationPro
     return FileStatus();
   }
   if (!s.ok()) return s;
-  *current = ReadStationProfile(
-      profiles->image().first(static_cast<size_t>(profiles->record_size())));
+  *current =
+      ReadStationProfile(profiles->image().first(static_cast<size_t>(profiles->record_size())));
   return FileStatus();
 }
 

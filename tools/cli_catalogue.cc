@@ -1,17 +1,17 @@
 // korvelant-cli catalogue: prints the contest definition that the catalogue builds for a contest
 // type and class, one "Field=value" line per field (see catalogue/definition_listing.h).
 #include <charconv>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_text.h"
 #include "catalogue/contest_catalogue.h"
 #include "catalogue/definition_listing.h"
 #include "config/contest_record.h"
+#include "radio/clock.h"
+#include "radio/code_page.h"
+#include "radio/date_time.h"
 #include "tools/cli.h"
 
 namespace korvelant::cli {
@@ -43,13 +43,6 @@ std::optional<T> ParseInteger(const std::string& text, T low, T high) {
   return value;
 }
 
-int32_t TodayOnThisComputer() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  return catalogue::DayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0);
-}
-
 int RunCatalogue(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   CatalogueInputs in;
@@ -58,7 +51,7 @@ int RunCatalogue(const std::vector<std::string>& args) {
   // A text option: taken as UTF-8, stored as the contest record would hold it.
   auto text_option = [&](const std::string& name, const std::string& value, size_t capacity,
                          std::string& field) -> bool {
-    field = catalogue::Utf8To1252(value);
+    field = Utf8ToWindows1252(value);
     if (field.size() > capacity) {
       Fail(name + " holds at most " + std::to_string(capacity) + " characters");
       return false;
@@ -75,7 +68,7 @@ int RunCatalogue(const std::vector<std::string>& args) {
     if (i + 1 >= args.size()) return Fail(a + " needs a value");
     const std::string& v = args[++i];
     if (a == "--start-date" || a == "--today") {
-      std::optional<int32_t> day = catalogue::ParseDateText(v);
+      std::optional<int32_t> day = ParseDateText(v, "dd.mm.yyyy");
       if (!day) return Fail(a + ": \"" + v + "\" is no date of the form DD.MM.YYYY");
       if (a == "--today") {
         today = *day;
@@ -114,7 +107,7 @@ int RunCatalogue(const std::vector<std::string>& args) {
     if (!c) return Fail("the class is a number from 0 to 255, not \"" + positional[1] + "\"");
     class_number = static_cast<uint8_t>(*c);
   }
-  in.Today = today ? *today : TodayOnThisComputer();
+  in.Today = today ? *today : CurrentClock().Today();
 
   if (!HasCatalogueEntry(code)) {
     std::fprintf(stderr, "korvelant-cli catalogue: contest type \"%c\" has no catalogue entry\n",
@@ -123,10 +116,10 @@ int RunCatalogue(const std::vector<std::string>& args) {
   CatalogueBuild build = BuildContestDefinition(code, class_number, in);
   // The information message the program shows in a box goes to stderr here.
   if (!build.Message.empty()) {
-    std::fprintf(stderr, "%s\n", catalogue::Cp1252ToUtf8(build.Message).c_str());
+    std::fprintf(stderr, "%s\n", Windows1252ToUtf8(build.Message).c_str());
   }
   for (const auto& line : DefinitionLines(build)) {
-    std::printf("%s\n", catalogue::Cp1252ToUtf8(line).c_str());
+    std::printf("%s\n", Windows1252ToUtf8(line).c_str());
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -146,8 +146,9 @@ int ImportPrefixes(const std::vector<std::string>& args) {
     std::fprintf(stderr, "korvelant-cli %s: %s\n", command, report.failure.c_str());
     return kExitFailed;
   }
-  std::printf("countries: %zu\nKVPREFIX: %zu records\nKVPREFEE: %zu records\nKVPREFES: %zu records\n",
-              report.entities, report.prefixes, report.exceptions, report.primaries);
+  std::printf(
+      "countries: %zu\nKVPREFIX: %zu records\nKVPREFEE: %zu records\nKVPREFES: %zu records\n",
+      report.entities, report.prefixes, report.exceptions, report.primaries);
   return kExitOk;
 }
 
@@ -276,8 +277,8 @@ int Settings(const std::vector<std::string>& args) {
     std::string text = found->upper ? UpperCase1252(value) : value;
     if (text.size() > found->capacity) {
       return Usage(command, kSettingsUsage,
-                   std::string(found->name) + " takes at most " +
-                       std::to_string(found->capacity) + " characters");
+                   std::string(found->name) + " takes at most " + std::to_string(found->capacity) +
+                       " characters");
     }
     if (found->field == &OwnStationData::locator && !IsValidLocator(text)) {
       return Usage(command, kSettingsUsage, "not a locator: \"" + args[i + 1] + "\"");

@@ -41,10 +41,13 @@ bool DecodeNumberKey(std::string_view key, int32_t* value) {
 // Errors on opening after which the file set is rebuilt from its data file: a crash left it
 // changed, the index is missing or its headers do not fit together, or its keys are not the
 // ones the program defines. All of them concern the index (and the data header), never the
-// records themselves, which the rebuild takes as they are.
+// records themselves, which the rebuild takes as they are. A short read on opening means a data
+// file too short for its own header: it holds no record, and without the rebuild every start
+// would end in the same fatal error.
 bool NeedsRebuild(int error) {
   switch (error) {
     case engine::kErrDirty:
+    case engine::kErrShortRead:
     case engine::kErrPageBytes:
     case engine::kErrKeyLengthRange:
     case engine::kErrCapacity:

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_text.h"
 #include "catalogue/contest_catalogue.h"
 #include "catalogue/definition_listing.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "radio/code_page.h"
+#include "radio/date_time.h"
 
 namespace korvelant {
 namespace {
@@ -22,8 +23,8 @@ using ::testing::ElementsAreArray;
 // The inputs the expected listings were written for.
 CatalogueInputs ListingInputs() {
   CatalogueInputs in;
-  in.StartDate = *catalogue::ParseDateText("15.06.2010");
-  in.Today = *catalogue::ParseDateText("02.03.2011");
+  in.StartDate = *ParseDateText("15.06.2010", "dd.mm.yyyy");
+  in.Today = *ParseDateText("02.03.2011", "dd.mm.yyyy");
   in.OwnDok = "I01";
   in.OwnPostcode = "26123";
   in.OwnLdk = "WST";
@@ -93,8 +94,8 @@ Listing ListingOf(char code, int class_number) {
   CatalogueBuild build =
       BuildContestDefinition(code, static_cast<uint8_t>(class_number), ListingInputs());
   Listing out;
-  for (const auto& l : DefinitionLines(build)) out.lines.push_back(catalogue::Cp1252ToUtf8(l));
-  out.message = catalogue::Cp1252ToUtf8(build.Message);
+  for (const auto& l : DefinitionLines(build)) out.lines.push_back(Windows1252ToUtf8(l));
+  out.message = Windows1252ToUtf8(build.Message);
   return out;
 }
 

@@ -5,15 +5,16 @@
 
 #include <string>
 
-#include "catalogue/catalogue_text.h"
 #include "catalogue/edition_appearance.h"
 #include "gtest/gtest.h"
+#include "radio/code_page.h"
+#include "radio/date_time.h"
 
 namespace korvelant {
 namespace {
 
 int32_t Day(const char* text) {
-  return *catalogue::ParseDateText(text);
+  return *ParseDateText(text, "dd.mm.yyyy");
 }
 
 CatalogueInputs StationInputs() {

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_text.h"
 #include "catalogue/contest_catalogue.h"
 #include "catalogue/definition_listing.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "radio/code_page.h"
+#include "radio/date_time.h"
 
 namespace korvelant {
 namespace {
@@ -56,14 +57,14 @@ TEST(CliCatalogue, PrintsTheBuiltDefinitionLineByLine) {
                        "V01", "--own-postcode", "17033", "--locator", "JO63AB"});
   ASSERT_EQ(run.status, 0) << run.err;
   CatalogueInputs in;
-  in.StartDate = *catalogue::ParseDateText("15.06.2010");
-  in.Today = *catalogue::ParseDateText("02.03.2011");
+  in.StartDate = *ParseDateText("15.06.2010", "dd.mm.yyyy");
+  in.Today = *ParseDateText("02.03.2011", "dd.mm.yyyy");
   in.OwnDok = "V01";
   in.OwnPostcode = "17033";
   in.OwnLocator = "JO63AB";
   std::vector<std::string> expected;
   for (const auto& l : DefinitionLines(BuildContestDefinition('V', 8, in))) {
-    expected.push_back(catalogue::Cp1252ToUtf8(l));
+    expected.push_back(Windows1252ToUtf8(l));
   }
   EXPECT_THAT(run.out, ElementsAreArray(expected));
   EXPECT_EQ(run.out.front(), "ListenerLog=0");

@@ -93,9 +93,8 @@ TEST_F(CliRadioDataTest, FreshInstallResolvesRealCalls) {
 }
 
 TEST_F(CliRadioDataTest, ImportOfAMalformedCountryFileReportsTheLine) {
-  std::ofstream(dir_ + "/my.csv")
-      << "DL,Germany,230,EU,14,28,51.00,-10.00,-1.0,DL DA;\n"
-      << "broken line\n";
+  std::ofstream(dir_ + "/my.csv") << "DL,Germany,230,EU,14,28,51.00,-10.00,-1.0,DL DA;\n"
+                                  << "broken line\n";
   CliRun r = Cli("import-prefixes my.csv", true);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("cty.csv line 2"), std::string::npos) << r.out;
@@ -127,12 +126,11 @@ TEST_F(CliRadioDataTest, DokHistoryImport) {
 TEST_F(CliRadioDataTest, SettingsAreSetAndShown) {
   CliRun r = Cli("settings");
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
-            "call=\nname=\nstreet=\ntown=\ncountry=\ndok=\nlocator=\nlanguage=en\n");
-  r = Cli(
-      "settings --call dl1abc --name 'Jürgen Müller' --street 'Hauptstraße 1' "
-      "--town '26121 Oldenburg' --country Deutschland --dok i01 --locator jo43ad "
-      "--language de");
+  EXPECT_EQ(r.out, "call=\nname=\nstreet=\ntown=\ncountry=\ndok=\nlocator=\nlanguage=en\n");
+  r =
+      Cli("settings --call dl1abc --name 'Jürgen Müller' --street 'Hauptstraße 1' "
+          "--town '26121 Oldenburg' --country Deutschland --dok i01 --locator jo43ad "
+          "--language de");
   ASSERT_EQ(r.status, 0);
   const std::string expected =
       "call=DL1ABC\nname=Jürgen Müller\nstreet=Hauptstraße 1\ntown=26121 Oldenburg\n"

@@ -8,14 +8,14 @@
 namespace korvelant {
 namespace {
 
-struct Run {
+struct CliOutput {
   int status = -1;
   std::string out;
 };
 
 // Runs the tool with the arguments (already quoted for the shell) and collects standard output.
-Run RunRadio(const std::string& args) {
-  Run r;
+CliOutput RunRadio(const std::string& args) {
+  CliOutput r;
   std::string command = std::string("'") + KORVELANT_CLI + "' radio " + args + " 2>/dev/null";
   std::FILE* p = ::popen(command.c_str(), "r");
   if (p == nullptr) return r;
@@ -55,7 +55,7 @@ TEST(CliRadio, AnswersForBandsLocatorsCallsDatesAndTimes) {
       {"band 80 40", 64, ""},
   };
   for (const auto& c : cases) {
-    Run r = RunRadio(c.args);
+    CliOutput r = RunRadio(c.args);
     EXPECT_EQ(r.status, c.status) << c.args;
     EXPECT_EQ(r.out, c.out) << c.args;
   }

@@ -125,8 +125,7 @@ TEST_F(PrefixImportTest, ResolvesThroughTheImportedRecords) {
 TEST(PrefixImport, TooLongTextsAreSkippedWithAMessage) {
   std::vector<std::string> messages;
   auto entities = ParseCtyCsv(
-      "DL,Germany,230,EU,14,28,51.00,-10.00,-1.0,DL DL12345 =DL1ABCDEFGHIJKLM =DL1ABC;\n",
-      nullptr);
+      "DL,Germany,230,EU,14,28,51.00,-10.00,-1.0,DL DL12345 =DL1ABCDEFGHIJKLM =DL1ABC;\n", nullptr);
   auto data = BuildPrefixImport(entities, &messages);
   EXPECT_EQ(data.prefixes.size(), 1u);
   EXPECT_EQ(data.exceptions.size(), 1u);

@@ -7,8 +7,8 @@
 namespace korvelant {
 namespace {
 
-PrefixRecord Rec(std::string lookup, int dxcc, std::string dxcc_prefix, std::string continent = "EU",
-                 std::string name = "") {
+PrefixRecord Rec(std::string lookup, int dxcc, std::string dxcc_prefix,
+                 std::string continent = "EU", std::string name = "") {
   PrefixRecord r;
   r.lookup = std::move(lookup);
   r.dxcc = dxcc;
@@ -65,29 +65,29 @@ struct CallCase {
 TEST_F(PrefixResolverTest, ResolvesCallsWrittenWithDesignators) {
   const CallCase cases[] = {
       {"DL1ABC", "DL", 230, "DL1"},
-      {"dl1abc/p", "DL", 230, "DL1"},      // upper-cased, suffix dropped
-      {"DL1ABC/QRP", "DL", 230, "DL1"},    // a word after the call
+      {"dl1abc/p", "DL", 230, "DL1"},    // upper-cased, suffix dropped
+      {"DL1ABC/QRP", "DL", 230, "DL1"},  // a word after the call
       {"DA0ABC", "DA", 230, "DA0"},
-      {"EA8/DL1ABC", "EA8", 29, "EA8"},    // the designator gives the prefix
-      {"EA8ABC", "EA8", 29, "EA8"},        // the longest prefix wins over EA
+      {"EA8/DL1ABC", "EA8", 29, "EA8"},  // the designator gives the prefix
+      {"EA8ABC", "EA8", 29, "EA8"},      // the longest prefix wins over EA
       {"EA1ABC", "EA", 281, "EA1"},
-      {"W1ABC/4", "W", 291, "W4"},         // single-digit rule: the call area
+      {"W1ABC/4", "W", 291, "W4"},  // single-digit rule: the call area
       {"PA/DL1ABC", "PA", 263, "PA"},
       {"DL/W1ABC/P", "DL", 230, "DL"},
-      {"SV1ABC/A", "SV/A", 180, "SV/A"},   // a designator pair stays together
+      {"SV1ABC/A", "SV/A", 180, "SV/A"},  // a designator pair stays together
       {"SV1ABC", "SV", 236, "SV1"},
-      {" DL1 ABC ", "DL", 230, "DL1"},     // blanks do not count
-      {"UA9ABC", "UA#", 15, "UA9"},        // pattern: a digit not below 8
+      {" DL1 ABC ", "DL", 230, "DL1"},  // blanks do not count
+      {"UA9ABC", "UA#", 15, "UA9"},     // pattern: a digit not below 8
       {"UA8ABC", "UA#", 15, "UA8"},
-      {"UA3ABC", "UA", 54, "UA3"},         // below the limit: the plain prefix
-      {"UAAB", "UA", 54, "UA"},            // a letter does not fill '#'
-      {"VP2EE", "VP2?", 12, "VP2E"},       // '?': a letter not below E
+      {"UA3ABC", "UA", 54, "UA3"},    // below the limit: the plain prefix
+      {"UAAB", "UA", 54, "UA"},       // a letter does not fill '#'
+      {"VP2EE", "VP2?", 12, "VP2E"},  // '?': a letter not below E
       {"VP2MM", "VP2?", 12, "VP2M"},
-      {"VP2AA", "VP2", 96, "VP2"},         // 'A' is below the limit E
-      {"ZZ9X", "ZZ~", 999, "ZZ9"},         // '~': any character
-      {"DL0XX", "DL0XX", 29, "DL0XX"},     // whole-call exception
-      {"DL0XXA", "DL", 230, "DL0"},        // not valid for longer calls
-      {"4U1ITU", "4U1I", 117, "4U1I"},     // 'J': valid for calls beginning with it
+      {"VP2AA", "VP2", 96, "VP2"},      // 'A' is below the limit E
+      {"ZZ9X", "ZZ~", 999, "ZZ9"},      // '~': any character
+      {"DL0XX", "DL0XX", 29, "DL0XX"},  // whole-call exception
+      {"DL0XXA", "DL", 230, "DL0"},     // not valid for longer calls
+      {"4U1ITU", "4U1I", 117, "4U1I"},  // 'J': valid for calls beginning with it
   };
   for (const CallCase& c : cases) {
     SCOPED_TRACE(c.call);

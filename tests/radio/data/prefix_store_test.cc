@@ -81,7 +81,9 @@ TEST_F(RealPrefixFilesTest, ImportFillsAllThreeFiles) {
   }
 }
 
-TEST_F(RealPrefixFilesTest, RealCallsResolveThroughTheFiles) { ExpectRealCalls(*files_); }
+TEST_F(RealPrefixFilesTest, RealCallsResolveThroughTheFiles) {
+  ExpectRealCalls(*files_);
+}
 
 TEST_F(RealPrefixFilesTest, RealCallsResolveThroughTheLoadedTable) {
   PrefixTable table;

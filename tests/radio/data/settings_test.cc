@@ -94,15 +94,15 @@ TEST_F(SettingsFileTest, FirstStartInsertsOneZeroRecordNumberedOne) {
 TEST_F(SettingsFileTest, LoadTakesTheFieldsByTheirRules) {
   std::vector<uint8_t> r(kSetupRecordLength, 0);
   PutI32(&r[4], 1);
-  PutI32(&r[707], 0x123456);          // one colour set: all five and the list colours count
-  PutI32(&r[2741], 0x2CD9E87);        // the old list colour is read as the new one
+  PutI32(&r[707], 0x123456);    // one colour set: all five and the list colours count
+  PutI32(&r[2741], 0x2CD9E87);  // the old list colour is read as the new one
   PutI32(&r[2745], 0x00FF00);
-  PutTextAt(r, 723, 3, "ABC");        // code table present
+  PutTextAt(r, 723, 3, "ABC");  // code table present
   r[727] = 7;
   PutTextAt(r, 723 + 7 * 8, 3, "XYZ");
   r[727 + 7 * 8] = 9;
   PutI32(&r[786], 12);
-  r[790] = 255;                       // a flag stored as 255 means German
+  r[790] = 255;  // a flag stored as 255 means German
   PutTextAt(r, 1776, 6, "JO31AB");
   PutTextAt(r, 2103, 50, "Hans Muster");
   PutTextAt(r, 3171, 20, "DE1ABC");
@@ -134,7 +134,7 @@ TEST_F(SettingsFileTest, LoadTakesTheFieldsByTheirRules) {
 
 TEST(SetupRecord, ValuesOnlyTakenWhenSet) {
   std::vector<uint8_t> r(kSetupRecordLength, 0);
-  PutI32(&r[786], -4);    // not above 0
+  PutI32(&r[786], -4);          // not above 0
   PutTextAt(r, 730, 3, "QQQ");  // code entry 2, but the byte at 723 is 0
   r[790] = 1;
   SuiteSettings s;
@@ -278,10 +278,30 @@ TEST_F(SettingsFileTest, OwnStationTextAnswersEveryPlaceholder) {
 
   const auto& placeholders = OwnStationPlaceholders();
   ASSERT_EQ(placeholders.size(), 24u);
-  const std::vector<std::string> expected = {
-      "DL1ABC", "Hans", "Hauptstr. 1", "26121 Oldenburg", "Deutschland", "I01", "JO43AD",
-      "14", "28", "dl1abc@example.org", "www.example.org", "DL9XYZ", "DA0A", "DB0B", "DC0C",
-      "DD0D", "DARC", "AGCW", "DIG", "HSC", "QCWA", "FT-1000", "Dipol", "Keller"};
+  const std::vector<std::string> expected = {"DL1ABC",
+                                             "Hans",
+                                             "Hauptstr. 1",
+                                             "26121 Oldenburg",
+                                             "Deutschland",
+                                             "I01",
+                                             "JO43AD",
+                                             "14",
+                                             "28",
+                                             "dl1abc@example.org",
+                                             "www.example.org",
+                                             "DL9XYZ",
+                                             "DA0A",
+                                             "DB0B",
+                                             "DC0C",
+                                             "DD0D",
+                                             "DARC",
+                                             "AGCW",
+                                             "DIG",
+                                             "HSC",
+                                             "QCWA",
+                                             "FT-1000",
+                                             "Dipol",
+                                             "Keller"};
   for (size_t i = 0; i < placeholders.size(); ++i) {
     auto result = OwnStationText(placeholders[i], 100, data());
     EXPECT_TRUE(result.found) << placeholders[i];
@@ -323,8 +343,8 @@ TEST_F(SettingsFileTest, OwnStationSettingsRoundTripAndTouchNothingElse) {
   EXPECT_EQ(saved[790], 0);
   // Outside the own-station fields, the working locator and the language nothing changed.
   for (size_t i = 0; i < original.size(); ++i) {
-    bool own_field = (i >= 2103 && i < 2741) || (i >= 3400 && i < 3415) ||
-                     (i >= 1776 && i < 1783) || i == 790;
+    bool own_field =
+        (i >= 2103 && i < 2741) || (i >= 3400 && i < 3415) || (i >= 1776 && i < 1783) || i == 790;
     if (!own_field) ASSERT_EQ(saved[i], original[i]) << "offset " << i;
   }
 }
