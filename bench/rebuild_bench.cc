@@ -13,7 +13,7 @@
 //   open        AcquireQsoLog + ReleaseFile of the clean log, median of 50
 // and prints "ratio rebuild_vs_sqlite N VALUE" (how many times faster the rebuild is).
 //
-// Usage: bench_rebuild_bench [--n N[,N...]] [--dir FOLDER]
+// Usage: bench_rebuild_bench [--n N[,N...]] [--dir FOLDER] [--no-sqlite]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,28 +59,16 @@ void WriteCrashedLog(const std::string& dir, const std::vector<Record>& records)
   std::fclose(f);
 }
 
-void Run(const std::string& dir, int n) {
+void Run(const std::string& dir, int n, bool with_sqlite) {
   QsoWorkload workload(n, 4711);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   WriteCrashedLog(dir, workload.records());
 
   auto start = Clock::now();
-  std::vector<double> phase(kQsoKeys + 1, 0.0);
-  int last_key = -1;
-  auto mark = Clock::now();
-  SetRebuildProgress([&](int key, int64_t, int64_t) {
-    if (key != last_key) {
-      if (last_key >= 0) phase[last_key] = SecondsSince(mark);
-      mark = Clock::now();
-      last_key = key;
-    }
-    return true;
-  });
   FileObject* qso = nullptr;
   if (FileStatus s = AcquireQsoLog(dir, 1, &qso); !s.ok()) Fail("rebuilding open", s.error());
   double rebuild = SecondsSince(start);
-  if (getenv("PHASES")) for (int k = 0; k <= kQsoKeys; ++k) std::printf("phase %d %.3f\n", k, phase[k]);
   if (qso->last_open_outcome() != OpenOutcome::kRebuilt) Fail("rebuild did not happen", 0);
   int64_t kept = qso->last_rebuild().records_kept;
   if (FileStatus s = ReleaseFile(qso); !s.ok()) Fail("release", s.error());
@@ -93,6 +81,12 @@ void Run(const std::string& dir, int n) {
     opens.push_back(SecondsSince(start));
   }
 
+  std::printf("rebuild   N=%-7d %8.3f s  (%lld records kept)\n", n, rebuild,
+              static_cast<long long>(kept));
+  std::printf("open      N=%-7d %8.3f ms (median of 50, clean log)\n", n,
+              Percentile(opens, 50) * 1000.0);
+  std::fflush(stdout);
+  if (!with_sqlite) return;
   std::vector<KeySet> keys;
   keys.reserve(workload.records().size());
   for (const Record& r : workload.records()) {
@@ -108,13 +102,9 @@ void Run(const std::string& dir, int n) {
       peer.Insert(static_cast<int64_t>(i) + 1, workload.records()[i], keys[i]);
     }
     peer.Exec("COMMIT");
-    std::printf("sqlite    N=%-7d %8.3f s\n", n, SecondsSince(start));
   }
   double sqlite = SecondsSince(start);
-  std::printf("rebuild   N=%-7d %8.3f s  (%lld records kept)\n", n, rebuild,
-              static_cast<long long>(kept));
-  std::printf("open      N=%-7d %8.3f ms (median of 50, clean log)\n", n,
-              Percentile(opens, 50) * 1000.0);
+  std::printf("sqlite    N=%-7d %8.3f s\n", n, sqlite);
   std::printf("ratio rebuild_vs_sqlite %d %.2f\n", n, sqlite / rebuild);
 }
 
@@ -125,6 +115,7 @@ int main(int argc, char** argv) {
   using namespace korvelant;
   std::vector<int> sizes = {1000, 10000, 100000};
   std::string dir = std::filesystem::temp_directory_path().string() + "/kv-rebuild-bench";
+  bool with_sqlite = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--n" && i + 1 < argc) {
@@ -136,17 +127,19 @@ int main(int argc, char** argv) {
         sizes.push_back(std::atoi(list.substr(p, q - p).c_str()));
         p = q + 1;
       }
+    } else if (a == "--no-sqlite") {
+      with_sqlite = false;
     } else if (a == "--dir" && i + 1 < argc) {
       dir = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_rebuild_bench [--n N[,N...]] [--dir FOLDER]\n");
+      std::fprintf(stderr, "usage: bench_rebuild_bench [--n N[,N...]] [--dir FOLDER] [--no-sqlite]\n");
       return 2;
     }
   }
   SetTrailDirectory(dir);
   if (!StartStorage().ok()) return 1;
   EndStorageStartup();
-  for (int n : sizes) bench::Run(dir + "/n" + std::to_string(n), n);
+  for (int n : sizes) bench::Run(dir + "/n" + std::to_string(n), n, with_sqlite);
   StopStorage();
   std::filesystem::remove_all(dir);
   return 0;

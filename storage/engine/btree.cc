@@ -10,7 +10,9 @@ namespace {
 
 // Room for the items of two pages, the separator and a new item while a full page is shared out.
 uint8_t g_seq[(2 * kPageCapacity + 2) * kMemItemBytes];
-uint8_t* Seq(int i) { return g_seq + static_cast<size_t>(i) * kMemItemBytes; }
+uint8_t* Seq(int i) {
+  return g_seq + static_cast<size_t>(i) * kMemItemBytes;
+}
 
 int Compare(const SearchPair& p, const uint8_t* it) {
   int c = CompareKeys(reinterpret_cast<const uint8_t*>(p.key.data()), p.key.size(), ItemKey(it),
@@ -293,8 +295,7 @@ int FixUnderflow(Fileblock& fb, int ix, TreePath& path, int level, PageRef& a, P
   if (nl + 1 + nr > cap) return kErrShortRead;  // only a damaged tree gets here
   std::memcpy(Item(lp.data(), nl + 1), sep, kMemItemBytes);
   SetItemChild(Item(lp.data(), nl + 1), LeftChild(rp.data()));
-  std::memcpy(Item(lp.data(), nl + 2), Item(rp.data(), 1),
-              static_cast<size_t>(nr) * kMemItemBytes);
+  std::memcpy(Item(lp.data(), nl + 2), Item(rp.data(), 1), static_cast<size_t>(nr) * kMemItemBytes);
   SetItemCount(lp.data(), nl + 1 + nr);
   RemoveAt(c.data(), si);
   lp.MarkModified();
@@ -378,8 +379,7 @@ int RemoveFound(Fileblock& fb, int ix, TreePath& path) {
 
 }  // namespace
 
-int SearchPath(Fileblock& fb, int index_no, const SearchPair& pair, TreePath& path,
-               bool& found) {
+int SearchPath(Fileblock& fb, int index_no, const SearchPair& pair, TreePath& path, bool& found) {
   path.depth = 0;
   found = false;
   int32_t page = fb.keys[index_no].header.root_page;
@@ -498,8 +498,7 @@ int StepPreviousOnPath(Fileblock& fb, int index_no, TreePath& path, int32_t& ref
   return kErrStartOfIndex;
 }
 
-int EntryAtPath(Fileblock& fb, int index_no, const TreePath& path, int32_t& ref,
-                std::string& key) {
+int EntryAtPath(Fileblock& fb, int index_no, const TreePath& path, int32_t& ref, std::string& key) {
   if (path.depth == 0) return kErrShortRead;
   const Level& top = path.lv[path.depth - 1];
   PageRef r;

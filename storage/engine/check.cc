@@ -2,12 +2,13 @@
 // that are changed in the cache are taken from there) and never trusts a number it reads: every
 // reference is range-checked, chains and trees are walked with visited marks and a depth limit, so
 // any damage becomes a fault line.
+#include "storage/engine/check.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "storage/engine/check.h"
 #include "storage/engine/page_cache.h"
 
 namespace korvelant::engine {
@@ -68,8 +69,8 @@ class Checker {
     for (int64_t first = 1; first <= readable; first += block_slots) {
       int64_t n = std::min<int64_t>(block_slots, readable - first + 1);
       buf.resize(static_cast<size_t>(n * h.rec_len));
-      int e = ReadExact(*fb_.data, fb_.SlotOffset(static_cast<int32_t>(first)), buf.data(),
-                        buf.size());
+      int e =
+          ReadExact(*fb_.data, fb_.SlotOffset(static_cast<int32_t>(first)), buf.data(), buf.size());
       if (e) return e;
       for (int64_t i = 0; i < n; ++i) {
         marks_[static_cast<size_t>(first + i)] = GetI32(&buf[static_cast<size_t>(i * h.rec_len)]);
@@ -191,8 +192,7 @@ class Checker {
     int e = ReadSome(*fb_.index, fb_.PageOffset(k, page), disk.data(), disk.size(), done);
     if (e) return e;
     if (!UnpackPage(disk.data(), done, st.key_length, mem)) {
-      Fault(ix + "page " + N(page) + " is cut short or holds " + N(GetU16(disk.data())) +
-            " items");
+      Fault(ix + "page " + N(page) + " is cut short or holds " + N(GetU16(disk.data())) + " items");
       return kOk;
     }
     ok = true;

@@ -27,7 +27,9 @@ EngineState& State() {
   return state;
 }
 
-PageCache& Cache() { return State().cache; }
+PageCache& Cache() {
+  return State().cache;
+}
 
 bool IsRegistered(const Fileblock* fb) {
   const auto& v = State().open_sets;
@@ -170,9 +172,15 @@ int EngineStop() {
   return op.Done(first);
 }
 
-bool EngineStarted() { return State().started; }
-int EngineBufferCount() { return State().started ? State().cache.size() : 0; }
-OsFileSystem* EngineFileSystem() { return State().fs; }
+bool EngineStarted() {
+  return State().started;
+}
+int EngineBufferCount() {
+  return State().started ? State().cache.size() : 0;
+}
+OsFileSystem* EngineFileSystem() {
+  return State().fs;
+}
 
 // ---- File sets --------------------------------------------------------------------------------
 
@@ -192,8 +200,10 @@ int OpenFileblock(std::string_view name, const OpenOptions& options, Fileblock**
   e = OpenFileSet(name, options, fb);
   if (e) return op.Done(e);
   State().open_sets.push_back(fb.get());
-  if (out) *out = fb.release();
-  else (void)CloseRegistered(fb.release());  // nobody to hand it to
+  if (out)
+    *out = fb.release();
+  else
+    (void)CloseRegistered(fb.release());  // nobody to hand it to
   return op.Done(kOk);
 }
 
@@ -447,8 +457,8 @@ int HasKey(Fileblock* fb, int index, int32_t recno, std::string_view key, bool& 
   return op.Done(e);
 }
 
-int EstimatePosition(Fileblock* fb, int index, int32_t recno, std::string_view key,
-                     uint16_t scale, uint16_t& position) {
+int EstimatePosition(Fileblock* fb, int index, int32_t recno, std::string_view key, uint16_t scale,
+                     uint16_t& position) {
   Operation op;
   int e = op.Enter(fb, index, false, true);
   if (!e) e = IndexEstimatePosition(*fb, index, recno, key, scale, position);

@@ -43,10 +43,10 @@ class Fileblock;     // an open file set; owned by the engine, valid until it is
 
 // ---- Global result ----------------------------------------------------------------------------
 
-extern bool EngineOk;           // true when the last operation succeeded
-extern int EngineError;         // 0 or the error number of the last operation
-extern uint16_t FirstOsCall;    // kind of the first failing OS call (kOsCall* in os_file.h), or 0
-extern int FirstOsError;        // its errno, or 0
+extern bool EngineOk;         // true when the last operation succeeded
+extern int EngineError;       // 0 or the error number of the last operation
+extern uint16_t FirstOsCall;  // kind of the first failing OS call (kOsCall* in os_file.h), or 0
+extern int FirstOsError;      // its errno, or 0
 
 // Groups an error number: 0 ok, 1 not found, 2 retry may help, 3 restored from the journal,
 // 4 any other engine error; numbers >= 0x3000 (file-object layer) map bits 12..15 minus 2 when
@@ -82,9 +82,9 @@ inline constexpr int kErrShortWrite = 10075;  // short write (disk full)
 inline constexpr int kErrNotOpen = 10080;
 inline constexpr int kErrNoMemoryFileset = 10090;
 inline constexpr int kErrNoMemoryRegistration = 10100;
-inline constexpr int kErrPageBytes = 10120;     // page size not an exact multiple
+inline constexpr int kErrPageBytes = 10120;       // page size not an exact multiple
 inline constexpr int kErrKeyLengthRange = 10121;  // derived key length outside 1..50
-inline constexpr int kErrCapacity = 10122;      // page capacity above 62
+inline constexpr int kErrCapacity = 10122;        // page capacity above 62
 inline constexpr int kErrKeyTooLong = 10125;
 inline constexpr int kErrRecordZero = 10130;
 inline constexpr int kErrRecordRange = 10135;
@@ -103,10 +103,10 @@ inline constexpr int kErrNoCursorNext = 10255;
 inline constexpr int kErrStartOfIndex = 10260;
 inline constexpr int kErrNoCursorPrevious = 10265;
 inline constexpr int kErrPairNotFound = 10270;
-inline constexpr int kErrPositionEmpty = 10280;       // KeyAtPosition on an empty index
-inline constexpr int kErrEstimateEmpty = 10285;       // EstimatePosition on an empty index
-inline constexpr int kErrPositionScale = 10420;       // KeyAtPosition: scale 0 or position > scale
-inline constexpr int kErrEstimateScale = 10425;       // EstimatePosition: scale 0
+inline constexpr int kErrPositionEmpty = 10280;  // KeyAtPosition on an empty index
+inline constexpr int kErrEstimateEmpty = 10285;  // EstimatePosition on an empty index
+inline constexpr int kErrPositionScale = 10420;  // KeyAtPosition: scale 0 or position > scale
+inline constexpr int kErrEstimateScale = 10425;  // EstimatePosition: scale 0
 inline constexpr int kErrReplayReadOnly = 10430;
 inline constexpr int kErrJournalMissing = 10440;
 inline constexpr int kErrInvalidFileblock = 10445;
@@ -153,7 +153,7 @@ FileSetPaths FileSetPathsFor(std::string_view name);
 // ---- File sets --------------------------------------------------------------------------------
 
 struct KeyDefinition {
-  int key_length = 0;   // 1..50
+  int key_length = 0;  // 1..50
   bool allow_dups = false;
 };
 
@@ -176,8 +176,7 @@ struct OpenOptions {
 // missing, 10010 DirtyFlag set / index file missing / inconsistent headers, 10060, 10120, 10121,
 // 10122 (see the format), 10140 in use by another process or this one, other OS errors, 10180
 // journal replay failed, 10430 journal found on a read-only open.
-[[nodiscard]] int OpenFileblock(std::string_view name, const OpenOptions& options,
-                                Fileblock** out);
+[[nodiscard]] int OpenFileblock(std::string_view name, const OpenOptions& options, Fileblock** out);
 [[nodiscard]] int OpenFileblock(std::string_view name, bool read_only, Fileblock** out);
 
 // Writes every changed page and header, makes them durable and marks the set clean (DirtyFlag 0),

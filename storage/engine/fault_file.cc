@@ -182,7 +182,9 @@ void FaultFileSystem::CrashAtWritePoint(int64_t n, CrashLoss loss, uint32_t seed
   crash_seed_ = seed;
 }
 
-void FaultFileSystem::CrashNow(CrashLoss loss, uint32_t seed) { Crash(loss, seed); }
+void FaultFileSystem::CrashNow(CrashLoss loss, uint32_t seed) {
+  Crash(loss, seed);
+}
 
 void FaultFileSystem::ClearFaults() {
   fails_.clear();

@@ -16,7 +16,9 @@ namespace {
 // about 50 KB); it also bounds the engine's own record buffers.
 constexpr int32_t kMaxRecLen = 1 << 24;
 
-OsFileSystem& Fs() { return *State().fs; }
+OsFileSystem& Fs() {
+  return *State().fs;
+}
 
 std::string StripExtension(std::string_view s) {
   size_t dot = s.rfind('.');
@@ -68,7 +70,7 @@ int CloseFile(std::unique_ptr<OsFile>& f) {
 int WriteDataHeader(Fileblock& fb) {
   uint8_t b[kDataHeaderBytes];
   fb.dh.Encode(b);
-  return WriteExact(*fb.data, 0, b, sizeof b);
+  return WriteData(fb, 0, b, sizeof b);
 }
 
 int WriteKeyHeader(Fileblock& fb, int k) {
@@ -94,9 +96,9 @@ bool HeadersConsistent(Fileblock& fb) {
     if (h.num_pages < 0 || h.number_free_pages < 0 || h.number_free_pages > h.num_pages) {
       return false;
     }
-    if (h.first_free_page == -1
-            ? h.number_free_pages != 0
-            : (h.first_free_page < 1 || h.first_free_page > h.num_pages || h.number_free_pages < 1)) {
+    if (h.first_free_page == -1 ? h.number_free_pages != 0
+                                : (h.first_free_page < 1 || h.first_free_page > h.num_pages ||
+                                   h.number_free_pages < 1)) {
       return false;
     }
     if (h.root_page < 0 || h.root_page > h.num_pages || h.key_count < 0) return false;
@@ -166,6 +168,52 @@ int SyncFile(OsFile& f) {
     return s.error;
   }
   return kOk;
+}
+
+namespace {
+constexpr size_t kWindowBytes = 32 * 1024;
+}  // namespace
+
+int ReadData(Fileblock& fb, int64_t offset, uint8_t* data, size_t size) {
+  if (fb.window_len && offset >= fb.window_start &&
+      offset + static_cast<int64_t>(size) <=
+          fb.window_start + static_cast<int64_t>(fb.window_len)) {
+    std::memcpy(data, fb.window.data() + (offset - fb.window_start), size);
+    return kOk;
+  }
+  // Only the slots the header counts are read ahead; anything else is read as asked.
+  int64_t end = (fb.dh.num_recs + 1LL) * fb.dh.rec_len;
+  if (size * 4 > kWindowBytes || offset < fb.dh.rec_len ||
+      offset + static_cast<int64_t>(size) > end) {
+    return ReadExact(*fb.data, offset, data, size);
+  }
+  fb.window.resize(kWindowBytes);
+  size_t want = static_cast<size_t>(std::min<int64_t>(kWindowBytes, end - offset));
+  size_t done = 0;
+  fb.window_len = 0;
+  int e = ReadSome(*fb.data, offset, fb.window.data(), want, done);
+  if (e) return e;
+  if (done < size) return kErrShortRead;
+  fb.window_start = offset;
+  fb.window_len = done;
+  std::memcpy(data, fb.window.data(), size);
+  return kOk;
+}
+
+int WriteData(Fileblock& fb, int64_t offset, const uint8_t* data, size_t size) {
+  int e = WriteExact(*fb.data, offset, data, size);
+  if (fb.window_len) {
+    int64_t lo = std::max(offset, fb.window_start);
+    int64_t hi = std::min(offset + static_cast<int64_t>(size),
+                          fb.window_start + static_cast<int64_t>(fb.window_len));
+    if (e) {
+      fb.window_len = 0;  // what the file holds now is unknown
+    } else if (lo < hi) {
+      std::memcpy(fb.window.data() + (lo - fb.window_start), data + (lo - offset),
+                  static_cast<size_t>(hi - lo));
+    }
+  }
+  return e;
 }
 
 // ---- Creation ---------------------------------------------------------------------------------
@@ -309,7 +357,7 @@ int BeginChange(Fileblock& fb) {
   // From the moment this write is issued the byte may be 1 on disk; close must clear it again.
   fb.disk_dirty = 1;
   const uint8_t one = 1;
-  int e = WriteExact(*fb.data, kDhDirtyFlag, &one, 1);
+  int e = WriteData(fb, kDhDirtyFlag, &one, 1);
   if (!e) e = SyncFile(*fb.data);
   if (e) return e;  // nothing else was written: the next change simply tries again
   fb.dh.dirty_flag = 1;
@@ -421,7 +469,7 @@ int AllocateSlot(Fileblock& fb, int32_t& slot, int32_t& old_link) {
   int32_t head = h.first_free;
   if (head <= 0 || head > h.num_recs || h.number_free <= 0) return kErrFreeChain;
   uint8_t b[4];
-  int e = ReadExact(*fb.data, fb.SlotOffset(head), b, 4);
+  int e = ReadData(fb, fb.SlotOffset(head), b, 4);
   if (e) return e == kErrShortRead ? kErrFreeChain : e;
   int32_t link = GetI32(b);
   if (link == 0 || link < -1 || link > h.num_recs) return kErrFreeChain;
@@ -436,7 +484,7 @@ int ReleaseSlot(Fileblock& fb, int32_t slot) {
   uint8_t b[4];
   PutI32(b, fb.dh.first_free);
   fb.data_written = true;
-  int e = WriteExact(*fb.data, fb.SlotOffset(slot), b, 4);
+  int e = WriteData(fb, fb.SlotOffset(slot), b, 4);
   if (e) return e;
   fb.dh.first_free = slot;
   ++fb.dh.number_free;

@@ -82,6 +82,11 @@ class Fileblock {
   uint64_t page_mods = 0;       // counts page modifications (to tell whether a failure hurt)
   RecordHook hook;
   std::vector<uint8_t> scratch;  // one record or section
+  // A read-ahead window over the data file: records read in file order (a walk in entry or date
+  // order) then cost one read per window instead of one per record. Writes keep it current.
+  std::vector<uint8_t> window;
+  int64_t window_start = 0;
+  size_t window_len = 0;
 
   int num_keys() const { return static_cast<int>(keys.size()) - 1; }
   int64_t SlotOffset(int32_t slot) const { return static_cast<int64_t>(slot) * dh.rec_len; }
@@ -100,6 +105,9 @@ void NoteOsFailure(const OsStatus& s);
 // Writes exactly `size` bytes; a short write is 10075.
 [[nodiscard]] int WriteExact(OsFile& f, int64_t offset, const uint8_t* data, size_t size);
 [[nodiscard]] int SyncFile(OsFile& f);
+// Reads and writes of the data file of a set go through these, which keep the read window.
+[[nodiscard]] int ReadData(Fileblock& fb, int64_t offset, uint8_t* data, size_t size);
+[[nodiscard]] int WriteData(Fileblock& fb, int64_t offset, const uint8_t* data, size_t size);
 
 // ---- File set life cycle ----------------------------------------------------------------------
 

@@ -149,19 +149,39 @@ inline int CompareKeys(const uint8_t* a, size_t alen, const uint8_t* b, size_t b
 // ---- In-memory page (59-byte item stride) ----------------------------------------------------
 // Items are numbered 1..ItemCount; "child(i)" is LeftChild for i = 0, else ChildRef of item i.
 
-inline int ItemCount(const uint8_t* pg) { return GetU16(pg); }
-inline void SetItemCount(uint8_t* pg, int n) { PutU16(pg, static_cast<uint16_t>(n)); }
-inline int32_t LeftChild(const uint8_t* pg) { return GetI32(pg + 2); }
-inline void SetLeftChild(uint8_t* pg, int32_t c) { PutI32(pg + 2, c); }
-inline uint8_t* Item(uint8_t* pg, int i) { return pg + kPageHeaderBytes + (i - 1) * kMemItemBytes; }
+inline int ItemCount(const uint8_t* pg) {
+  return GetU16(pg);
+}
+inline void SetItemCount(uint8_t* pg, int n) {
+  PutU16(pg, static_cast<uint16_t>(n));
+}
+inline int32_t LeftChild(const uint8_t* pg) {
+  return GetI32(pg + 2);
+}
+inline void SetLeftChild(uint8_t* pg, int32_t c) {
+  PutI32(pg + 2, c);
+}
+inline uint8_t* Item(uint8_t* pg, int i) {
+  return pg + kPageHeaderBytes + (i - 1) * kMemItemBytes;
+}
 inline const uint8_t* Item(const uint8_t* pg, int i) {
   return pg + kPageHeaderBytes + (i - 1) * kMemItemBytes;
 }
-inline int32_t ItemRef(const uint8_t* it) { return GetI32(it); }
-inline int32_t ItemChild(const uint8_t* it) { return GetI32(it + 4); }
-inline void SetItemChild(uint8_t* it, int32_t c) { PutI32(it + 4, c); }
-inline size_t ItemKeyLength(const uint8_t* it) { return it[8]; }
-inline const uint8_t* ItemKey(const uint8_t* it) { return it + 9; }
+inline int32_t ItemRef(const uint8_t* it) {
+  return GetI32(it);
+}
+inline int32_t ItemChild(const uint8_t* it) {
+  return GetI32(it + 4);
+}
+inline void SetItemChild(uint8_t* it, int32_t c) {
+  PutI32(it + 4, c);
+}
+inline size_t ItemKeyLength(const uint8_t* it) {
+  return it[8];
+}
+inline const uint8_t* ItemKey(const uint8_t* it) {
+  return it + 9;
+}
 inline std::string ItemKeyString(const uint8_t* it) {
   return std::string(reinterpret_cast<const char*>(it + 9), it[8]);
 }

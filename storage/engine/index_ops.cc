@@ -11,7 +11,9 @@ namespace {
 
 constexpr int32_t kLowestRef = std::numeric_limits<int32_t>::min();
 
-bool Dups(const Fileblock& fb, int ix) { return fb.keys[ix].header.allow_dups != 0; }
+bool Dups(const Fileblock& fb, int ix) {
+  return fb.keys[ix].header.allow_dups != 0;
+}
 
 // A cursor that failed in the middle of a step is rebuilt from the caller's pair next time.
 void SpoilCursor(Cursor& c) {
@@ -208,8 +210,8 @@ int IndexHasKey(Fileblock& fb, int ix, int32_t ref, std::string_view key, bool& 
 // to three quarters (C items). Divisions are integer divisions on unsigned values, in the order
 // written; the products are formed wide enough never to wrap, so a scale in the thousands (the
 // browse grid's scroll bars) still gives the place in the index.
-int IndexEstimatePosition(Fileblock& fb, int ix, int32_t ref, std::string_view key,
-                          uint16_t scale, uint16_t& position) {
+int IndexEstimatePosition(Fileblock& fb, int ix, int32_t ref, std::string_view key, uint16_t scale,
+                          uint16_t& position) {
   position = 0;
   if (scale == 0) return kErrEstimateScale;
   const IndexState& st = fb.keys[ix];
@@ -263,8 +265,8 @@ int IndexKeyAtPosition(Fileblock& fb, int ix, uint16_t position, uint16_t scale,
   const uint64_t c = children ? cap - cap / 4 : 0;
   const uint64_t f = (c + 1) * (n_root + 1);
   const uint64_t per = f / scale;
-  uint64_t n = per + static_cast<uint64_t>(position) * f / (static_cast<uint64_t>(scale) + 1) -
-               per / 2;
+  uint64_t n =
+      per + static_cast<uint64_t>(position) * f / (static_cast<uint64_t>(scale) + 1) - per / 2;
   if (n > f - 1) n = f - 1;
   const uint64_t g = n / (c + 1);
   const uint64_t h = n % (c + 1);

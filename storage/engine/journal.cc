@@ -14,7 +14,7 @@ namespace {
 
 constexpr int16_t kTagHeader = 1000;
 constexpr int16_t kTagEnd = 2000;
-constexpr int kHeaderRecordBytes = 36;      // tag, index, 28 header bytes, link
+constexpr int kHeaderRecordBytes = 36;           // tag, index, 28 header bytes, link
 constexpr uint64_t kMaxJournalBytes = 1u << 28;  // far beyond any real journal
 
 // Puts the records back; every failure is 10180 (the OS call is noted by the helpers).
@@ -33,8 +33,9 @@ int Replay(Fileblock& fb, const std::vector<uint8_t>& j) {
       if (ix < 1 || ix > fb.num_keys()) return kErrReplay;
       const IndexState& st = fb.keys[ix];
       if (tag > st.capacity) return kErrReplay;
-      size_t page_len = kPageHeaderBytes + static_cast<size_t>(tag) *
-                                               (static_cast<size_t>(st.key_length) + kItemFixedBytes);
+      size_t page_len =
+          kPageHeaderBytes +
+          static_cast<size_t>(tag) * (static_cast<size_t>(st.key_length) + kItemFixedBytes);
       size_t rec_len = 8 + page_len;
       if (pos + rec_len > size) return kErrReplay;
       const uint8_t* r = &j[pos];
@@ -64,13 +65,13 @@ int Replay(Fileblock& fb, const std::vector<uint8_t>& j) {
           if (slot < 1 || slot > std::max(h.num_recs, fb.dh.num_recs)) return kErrReplay;
           uint8_t b[4];
           PutI32(b, link);
-          if (WriteExact(*fb.data, fb.SlotOffset(slot), b, 4)) return kErrReplay;
+          if (WriteData(fb, fb.SlotOffset(slot), b, 4)) return kErrReplay;
         }
         h.dirty_flag = 0;
         fb.dh = h;
         uint8_t b[kDataHeaderBytes];
         fb.dh.Encode(b);
-        if (WriteExact(*fb.data, 0, b, sizeof b)) return kErrReplay;
+        if (WriteData(fb, 0, b, sizeof b)) return kErrReplay;
       } else {
         if (ix < 1 || ix > fb.num_keys()) return kErrReplay;
         IndexState& st = fb.keys[ix];

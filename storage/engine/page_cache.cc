@@ -30,22 +30,34 @@ void PageCache::Shutdown() {
 }
 
 void PageCache::Unlink(PageBuffer* b) {
-  if (b->prev) b->prev->next = b->next; else lru_ = b->next;
-  if (b->next) b->next->prev = b->prev; else mru_ = b->prev;
+  if (b->prev)
+    b->prev->next = b->next;
+  else
+    lru_ = b->next;
+  if (b->next)
+    b->next->prev = b->prev;
+  else
+    mru_ = b->prev;
   b->prev = b->next = nullptr;
 }
 
 void PageCache::PushMostRecent(PageBuffer* b) {
   b->prev = mru_;
   b->next = nullptr;
-  if (mru_) mru_->next = b; else lru_ = b;
+  if (mru_)
+    mru_->next = b;
+  else
+    lru_ = b;
   mru_ = b;
 }
 
 void PageCache::PushLeastRecent(PageBuffer* b) {
   b->next = lru_;
   b->prev = nullptr;
-  if (lru_) lru_->prev = b; else mru_ = b;
+  if (lru_)
+    lru_->prev = b;
+  else
+    mru_ = b;
   lru_ = b;
 }
 

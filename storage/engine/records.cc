@@ -21,7 +21,7 @@ void Rollback(Fileblock& fb, const DataHeader& saved, const std::vector<TakenSlo
     if (it->old_link == -2) continue;
     uint8_t b[4];
     PutI32(b, it->old_link);
-    if (WriteExact(*fb.data, fb.SlotOffset(it->slot), b, 4) != kOk) fb.damaged = true;
+    if (WriteData(fb, fb.SlotOffset(it->slot), b, 4) != kOk) fb.damaged = true;
   }
   fb.dh = saved;
 }
@@ -35,7 +35,7 @@ void FillScratch(Fileblock& fb, std::span<const uint8_t> record) {
 
 int ReadMark(Fileblock& fb, int32_t recno, int32_t& mark) {
   uint8_t b[4];
-  int e = ReadExact(*fb.data, fb.SlotOffset(recno), b, 4);
+  int e = ReadData(fb, fb.SlotOffset(recno), b, 4);
   if (e) return e;
   mark = GetI32(b);
   return kOk;
@@ -43,11 +43,17 @@ int ReadMark(Fileblock& fb, int32_t recno, int32_t& mark) {
 
 // ---- Sections ---------------------------------------------------------------------------------
 
-int FirstCapacity(const Fileblock& fb) { return fb.dh.rec_len - 6; }
-int ContinuationCapacity(const Fileblock& fb) { return fb.dh.rec_len - 7; }
+int FirstCapacity(const Fileblock& fb) {
+  return fb.dh.rec_len - 6;
+}
+int ContinuationCapacity(const Fileblock& fb) {
+  return fb.dh.rec_len - 7;
+}
 
 // A section's byte count is a u16: longer sections cannot be described.
-bool SectionsUsable(const Fileblock& fb) { return fb.dh.rec_len - 6 <= 0xFFFF; }
+bool SectionsUsable(const Fileblock& fb) {
+  return fb.dh.rec_len - 6 <= 0xFFFF;
+}
 
 // Reads a record's section chain: the continuation slots in order and, when `out` is given, the
 // record bytes up to out->size(). Every count and link is checked; a broken chain is 10205.
@@ -55,7 +61,7 @@ int ReadChain(Fileblock& fb, int32_t recno, std::vector<int32_t>* continuations,
               std::span<uint8_t>* out, int32_t* length, int32_t* first_mark) {
   const int s = fb.dh.rec_len;
   uint8_t* sec = fb.scratch.data();
-  int e = ReadExact(*fb.data, fb.SlotOffset(recno), sec, static_cast<size_t>(s));
+  int e = ReadData(fb, fb.SlotOffset(recno), sec, static_cast<size_t>(s));
   if (e) return e;
   if (first_mark) *first_mark = GetI32(sec);
   int cnt = GetU16(sec + s - 6);
@@ -73,7 +79,7 @@ int ReadChain(Fileblock& fb, int32_t recno, std::vector<int32_t>* continuations,
     if (next < 1 || next > fb.dh.num_recs || ++sections > fb.dh.num_recs) {
       return kErrRecordPartial;
     }
-    e = ReadExact(*fb.data, fb.SlotOffset(next), sec, static_cast<size_t>(s));
+    e = ReadData(fb, fb.SlotOffset(next), sec, static_cast<size_t>(s));
     if (e) return e;
     cnt = GetU16(sec + s - 6);
     if (sec[0] != 1 || cnt > ContinuationCapacity(fb)) return kErrRecordPartial;
@@ -114,7 +120,7 @@ int WriteContinuations(Fileblock& fb, const std::vector<uint8_t>& rec, int32_t& 
     PutU16(sec + s - 6, static_cast<uint16_t>(n));
     PutI32(sec + s - 4, next);
     fb.data_written = true;
-    e = WriteExact(*fb.data, fb.SlotOffset(slot), sec, static_cast<size_t>(s));
+    e = WriteData(fb, fb.SlotOffset(slot), sec, static_cast<size_t>(s));
     if (e) return e;
     next = slot;
   }
@@ -122,8 +128,7 @@ int WriteContinuations(Fileblock& fb, const std::vector<uint8_t>& rec, int32_t& 
   return kOk;
 }
 
-int WriteFirstSection(Fileblock& fb, int32_t slot, const std::vector<uint8_t>& rec,
-                      int32_t next) {
+int WriteFirstSection(Fileblock& fb, int32_t slot, const std::vector<uint8_t>& rec, int32_t next) {
   const int s = fb.dh.rec_len;
   size_t n = std::min(rec.size(), static_cast<size_t>(FirstCapacity(fb)));
   uint8_t* sec = fb.scratch.data();
@@ -132,7 +137,7 @@ int WriteFirstSection(Fileblock& fb, int32_t slot, const std::vector<uint8_t>& r
   PutU16(sec + s - 6, static_cast<uint16_t>(n));
   PutI32(sec + s - 4, next);
   fb.data_written = true;
-  return WriteExact(*fb.data, fb.SlotOffset(slot), sec, static_cast<size_t>(s));
+  return WriteData(fb, fb.SlotOffset(slot), sec, static_cast<size_t>(s));
 }
 
 std::vector<uint8_t> ConvertedCopy(Fileblock& fb, std::span<const uint8_t> record) {
@@ -156,7 +161,7 @@ int RecordInsert(Fileblock& fb, std::span<const uint8_t> record, int32_t& recno)
   FillScratch(fb, record);
   if (fb.hook) fb.hook(std::span<uint8_t>(fb.scratch), 0);
   fb.data_written = true;
-  e = WriteExact(*fb.data, fb.SlotOffset(slot), fb.scratch.data(), fb.scratch.size());
+  e = WriteData(fb, fb.SlotOffset(slot), fb.scratch.data(), fb.scratch.size());
   if (e) {
     Rollback(fb, saved, {{slot, old_link}});
     return e;
@@ -178,7 +183,7 @@ int RecordWrite(Fileblock& fb, int32_t recno, std::span<const uint8_t> record) {
   FillScratch(fb, record);
   if (fb.hook) fb.hook(std::span<uint8_t>(fb.scratch), 0);
   fb.data_written = true;
-  e = WriteExact(*fb.data, fb.SlotOffset(recno), fb.scratch.data(), fb.scratch.size());
+  e = WriteData(fb, fb.SlotOffset(recno), fb.scratch.data(), fb.scratch.size());
   if (e) fb.damaged = true;  // the slot may be torn between old and new record
   return e;
 }
@@ -187,7 +192,7 @@ int RecordRead(Fileblock& fb, int32_t recno, std::span<uint8_t> buffer) {
   const size_t len = static_cast<size_t>(fb.dh.rec_len);
   if (buffer.size() < len) return kErrRecordPartial;
   if (recno < 1 || recno > fb.dh.num_recs) return kErrShortRead;
-  int e = ReadExact(*fb.data, fb.SlotOffset(recno), buffer.data(), len);
+  int e = ReadData(fb, fb.SlotOffset(recno), buffer.data(), len);
   if (e) return e;
   if (fb.hook) fb.hook(buffer.first(len), 1);
   return kOk;

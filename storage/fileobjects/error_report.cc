@@ -97,7 +97,6 @@ std::string IndexFileOf(const std::string& path) {
 }  // namespace
 
 std::string RetryPromptText(std::string_view alias, int prompt_type) {
-  std::string_view text;
   std::string chosen;
   switch (prompt_type) {
     case kPromptLocked:

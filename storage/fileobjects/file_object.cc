@@ -351,8 +351,12 @@ int FileObject::State::LoadRecord(FileObject& o, int32_t recno) {
   if (error != 0) return error;
   if (GetI32(buf.data()) != 0) return kErrRecordDeleted;
   length = std::clamp<int32_t>(length, 0, static_cast<int32_t>(buf.size()));
+  // Bytes past a variable-length record are zero, so that a caller who lengthens the record
+  // finds no remains of an earlier one there.
   std::copy(buf.begin(), buf.begin() + length, o.work_.begin());
+  std::fill(o.work_.begin() + length, o.work_.end(), 0);
   std::copy(buf.begin(), buf.begin() + length, o.image_.begin());
+  std::fill(o.image_.begin() + length, o.image_.end(), 0);
   o.record_size_ = length;
   o.image_size_ = length;
   o.current_record_ = recno;

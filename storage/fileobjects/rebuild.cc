@@ -269,42 +269,60 @@ int Rebuilder::RemoveRecord(size_t i, int up_to_key) {
 }
 
 int Rebuilder::Reindex() {
-  struct Entry {
-    std::string key;
-    int32_t recno;
+  // The keys of one index, record i's at keys[i]; `order` sorts them. Sorting positions instead
+  // of the strings themselves keeps the sort from moving strings around.
+  std::vector<std::string> keys(store_.size());
+  std::vector<uint32_t> order;
+  order.reserve(store_.size());
+  // The first 8 bytes of each key as a big-endian number decide most comparisons without
+  // touching the strings.
+  struct SortItem {
+    uint64_t head;
     uint32_t index;
   };
-  std::vector<Entry> entries;
+  std::vector<SortItem> items;
+  items.reserve(store_.size());
   int64_t keys_added = 0;
   for (int k = 1; k <= def_.KeyCount(); ++k) {
     const KeyDefinition& key_def = def_.keys[k - 1];
-    entries.clear();
-    entries.reserve(store_.size());
+    order.clear();
     for (size_t i = 0; i < store_.size(); ++i) {
       if (!store_.alive[i]) continue;
-      std::string key = def_.build_key(k, store_.record(i));
-      if (key.size() > static_cast<size_t>(key_def.length)) return kErrKeyBuilderFailed;
-      entries.push_back({std::move(key), store_.recnos[i], static_cast<uint32_t>(i)});
+      keys[i] = def_.build_key(k, store_.record(i));
+      if (keys[i].size() > static_cast<size_t>(key_def.length)) return kErrKeyBuilderFailed;
+      order.push_back(static_cast<uint32_t>(i));
     }
     // Adding the keys in index order keeps the B-tree's working pages in the cache and fills
-    // pages densely; the result is the same index as adding them in record order.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-      int c = a.key.compare(b.key);  // std::string compares bytes as unsigned char
-      return c != 0 ? c < 0 : a.recno < b.recno;
+    // pages densely; the result is the same index as adding them in record order. Records are
+    // stored in slot order, so equal keys ordered by position are in record-number order, as
+    // the index orders them.
+    items.clear();
+    for (uint32_t i : order) {
+      uint64_t head = 0;
+      const std::string& key = keys[i];
+      for (size_t b = 0; b < 8; ++b) {
+        head = (head << 8) | (b < key.size() ? static_cast<uint8_t>(key[b]) : 0);
+      }
+      items.push_back({head, i});
+    }
+    std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+      if (a.head != b.head) return a.head < b.head;
+      int c = keys[a.index].compare(keys[b.index]);
+      return c != 0 ? c < 0 : a.index < b.index;
     });
+    for (size_t j = 0; j < items.size(); ++j) order[j] = items[j].index;
     if (!key_def.duplicates) {
       // Of equal keys the record found first (lowest number) stays; the others are removed
       // with their dump, in the order a scan of the data file meets them.
       std::vector<uint32_t> losers;
-      for (size_t i = 1; i < entries.size(); ++i) {
-        if (entries[i].key == entries[i - 1].key) losers.push_back(entries[i].index);
+      for (size_t j = 1; j < order.size(); ++j) {
+        if (keys[order[j]] == keys[order[j - 1]]) losers.push_back(order[j]);
       }
       std::sort(losers.begin(), losers.end());
       for (uint32_t i : losers) {
         std::span<const uint8_t> record = store_.record(i);
-        std::string text = "Key:<" + def_.build_key(k, record) + ">" + " KeyNr: " +
-                           std::to_string(k) + " Ref: " + std::to_string(store_.recnos[i]) +
-                           " not added\r\n";
+        std::string text = "Key:<" + keys[i] + ">" + " KeyNr: " + std::to_string(k) +
+                           " Ref: " + std::to_string(store_.recnos[i]) + " not added\r\n";
         if (int e = WriteMessage(text)) return e;
         if (int e = RemoveRecord(i, k)) return e;
         text = "Data record deleted - Dump follows\r\n";
@@ -313,12 +331,12 @@ int Rebuilder::Reindex() {
         if (int e = WriteMessage(text)) return e;
       }
       if (!losers.empty()) {
-        std::erase_if(entries, [&](const Entry& e) { return !store_.alive[e.index]; });
+        std::erase_if(order, [&](uint32_t i) { return !store_.alive[i]; });
       }
     }
     int64_t read = 0;
-    for (const Entry& entry : entries) {
-      int e = engine::InsertKey(fb_, k, entry.recno, entry.key);
+    for (uint32_t i : order) {
+      int e = engine::InsertKey(fb_, k, store_.recnos[i], keys[i]);
       if (e == engine::kErrKeyTooLong) return kErrKeyBuilderFailed;
       if (e != 0) return e;
       ++keys_added;

@@ -27,14 +27,15 @@ ContestRecord Contest(const std::string& title, char type, int32_t start, int32_
 
 TEST(ContestListLines, ColumnsOfEachSortOrder) {
   int32_t d1 = *DayNumberOf(2026, 12, 12);
+  // The stored title holds 25 characters; the name column adds a blank.
   ContestRecord c = Contest("KW-Test 2026/1 mit einem langen Namen", 'I', d1, 0);
   c.SetContestNumber(7);
   EXPECT_EQ(ContestListLine(1, c, kDefaultDatePicture),
-            " KW-Test 2026/1 mit einem l;12.12.2026   ;             ");
+            " KW-Test 2026/1 mit einem  ;12.12.2026   ;             ");
   EXPECT_EQ(ContestListLine(2, c, kDefaultDatePicture),
-            " 12.12.2026   ;KW-Test 2026/1 mit einem l;             ");
+            " 12.12.2026   ;KW-Test 2026/1 mit einem  ;             ");
   EXPECT_EQ(ContestListLine(3, c, kDefaultDatePicture),
-            "      7;12.12.2026   ;KW-Test 2026/1 mit einem l;             ");
+            "      7;12.12.2026   ;KW-Test 2026/1 mit einem  ;             ");
   EXPECT_EQ(ContestListLine(4, c, kDefaultDatePicture), "");
   auto h = ContestListHeadings(2, false);
   EXPECT_EQ(h.header, "Date (from); Name; Date (to) ");
@@ -49,7 +50,7 @@ TEST(ContestListLines, ColumnsOfEachSortOrder) {
 TEST(ContestListLines, DeleteQuestionIsCut) {
   EXPECT_EQ(DeleteContestQuestion("Nordsee"), "Eintrag Nordsee l\xF6schen?");
   EXPECT_EQ(DeleteContestQuestion("Kurzwellenaktivitaetstag Nordsee 2026"),
-            "Eintrag Kurzwellenaktivitaetstag l\xF6schen?");
+            "Eintrag Kurzwellenaktivitaetstag  l\xF6schen?");  // cut after 33 characters
 }
 
 class ContestListFiles : public ::testing::Test {

@@ -69,9 +69,9 @@ TEST_F(BTree, FullLeafSharesWithItsNeighbourInsteadOfSplitting) {
     int left_items;
     int right_items;
   };
-  std::vector<int> right_case = Range(1, 31, 10, 1);     // left leaf to 62
+  std::vector<int> right_case = Range(1, 31, 10, 1);           // left leaf to 62
   for (int v : Range(33, 41, 10, 1)) right_case.push_back(v);  // right leaf to 40
-  std::vector<int> left_case = Range(32, 62, 10, 1);     // right leaf to 62
+  std::vector<int> left_case = Range(32, 62, 10, 1);           // right leaf to 62
   for (int v : Range(1, 9, 10, 1)) left_case.push_back(v);     // left leaf to 40
   const Case cases[] = {
       {"right neighbour", right_case, 5, 52, 51},
@@ -158,7 +158,8 @@ TEST_F(BTree, GrowsAndShrinksThroughSeveralLevelsReusingFreedPages) {
     ASSERT_EQ(RemoveKey(fb, 1, recs[static_cast<size_t>(i)], key(i)), kOk);
     if (n == 3000) {
       // Half the records still have keys; the others are removed so the check can vouch.
-      for (size_t m = 0; m <= n; ++m) ASSERT_EQ(RemoveRecord(fb, recs[static_cast<size_t>(order[m])]), kOk);
+      for (size_t m = 0; m <= n; ++m)
+        ASSERT_EQ(RemoveRecord(fb, recs[static_cast<size_t>(order[m])]), kOk);
       ExpectConsistent(fb);
       for (size_t m = 0; m <= n; ++m) {
         int32_t r = 0;
@@ -171,7 +172,8 @@ TEST_F(BTree, GrowsAndShrinksThroughSeveralLevelsReusingFreedPages) {
   EXPECT_EQ(empty.key_count, 0);
   EXPECT_EQ(empty.root_page, 0);
   EXPECT_EQ(empty.number_free_pages, empty.num_pages);
-  for (int i = 0; i < 6000; ++i) ASSERT_EQ(InsertKey(fb, 1, recs[static_cast<size_t>(i)], key(i)), kOk);
+  for (int i = 0; i < 6000; ++i)
+    ASSERT_EQ(InsertKey(fb, 1, recs[static_cast<size_t>(i)], key(i)), kOk);
   EXPECT_EQ(Header(fb, 1).num_pages, full.num_pages) << "freed pages are reused";
   ASSERT_EQ(CloseFileblock(fb), kOk);
   fb = Open("B");
@@ -216,11 +218,11 @@ TEST_F(BTree, KeyRulesOfUniqueAndDuplicateIndexes) {
 TEST_F(BTree, KeysSortBytewiseUnsignedShorterFirstAndDuplicatesByRecord) {
   Fileblock* fb = CreateOpen("B", 40, {{5, true}});
   AddRecords(fb, 12, 40);
-  const std::pair<std::string, int32_t> in[] = {
-      {"ABC", 12}, {"\xC4", 1}, {"Z", 2}, {"AB", 3}, {"AA", 4}, {"ABC", 7}, {"", 5}};
+  const std::pair<std::string, int32_t> in[] = {{"ABC", 12}, {"\xC4", 1}, {"Z", 2}, {"AB", 3},
+                                                {"AA", 4},   {"ABC", 7},  {"", 5}};
   for (const auto& [k, r] : in) ASSERT_EQ(InsertKey(fb, 1, r, k), kOk);
-  EXPECT_EQ(Entries(fb, 1), (std::vector<std::string>{"/5", "AA/4", "AB/3", "ABC/7", "ABC/12",
-                                                      "Z/2", "\xC4/1"}));
+  EXPECT_EQ(Entries(fb, 1),
+            (std::vector<std::string>{"/5", "AA/4", "AB/3", "ABC/7", "ABC/12", "Z/2", "\xC4/1"}));
 }
 
 class DamagedTree : public BTree {

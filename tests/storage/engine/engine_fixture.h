@@ -26,7 +26,8 @@ inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 
 inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // Overwrites bytes of a file in place.
@@ -80,8 +81,7 @@ class EngineTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
   // Creates and opens a set; fails the test on error.
-  Fileblock* CreateOpen(const std::string& name, int32_t rec_len,
-                        std::vector<KeyDefinition> keys) {
+  Fileblock* CreateOpen(const std::string& name, int32_t rec_len, std::vector<KeyDefinition> keys) {
     EXPECT_EQ(CreateFileblock(Path(name), rec_len, keys), kOk);
     Fileblock* fb = nullptr;
     EXPECT_EQ(OpenFileblock(Path(name), false, &fb), kOk);
@@ -171,7 +171,8 @@ class EngineTest : public ::testing::Test {
         int n = GetU16(p);
         if (depth > 0 && n < cap / 2) ++under;
         todo.push_back({GetI32(p + 2), depth + 1});
-        for (int i = 0; i < n && i < 62; ++i) todo.push_back({GetI32(p + 6 + i * (kl + 9) + 4), depth + 1});
+        for (int i = 0; i < n && i < 62; ++i)
+          todo.push_back({GetI32(p + 6 + i * (kl + 9) + 4), depth + 1});
       }
     }
     return under;

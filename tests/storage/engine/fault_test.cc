@@ -215,7 +215,7 @@ TEST_F(FaultTest, FailedOrShortWritesReportAnErrorAndLeaveARecoverableSet) {
   const int64_t writes = fault_->calls(FaultOp::kWrite) - before;
   struct Mode {
     const char* name;
-    int err;       // 0: shortened instead of failed
+    int err;  // 0: shortened instead of failed
     bool persistent;
     int expected;  // error number reported
   };

@@ -13,8 +13,8 @@ TEST_F(FileFormat, NewFileSetHasTheDocumentedBytes) {
   ASSERT_EQ(CreateFileblock(Path("KVLKTEMP"), 216, std::vector<KeyDefinition>{{5, false}}), kOk);
   std::vector<uint8_t> dat = ReadFileBytes(Path("KVLKTEMP.DAT"));
   ASSERT_EQ(dat.size(), 216u);
-  std::vector<uint8_t> head = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
-                               216,  0,    0,    0,    1, 0, 0, 0, 0};
+  std::vector<uint8_t> head = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0,
+                               0,    216,  0,    0,    0, 1, 0, 0, 0, 0};
   EXPECT_EQ(std::vector<uint8_t>(dat.begin(), dat.begin() + 21), head);
   EXPECT_EQ(std::count(dat.begin() + 21, dat.end(), 0), 216 - 21);
 
@@ -82,9 +82,9 @@ TEST_F(FileFormat, KeyLengthIsDerivedFromPageSize) {
       {5, -874, 62, kErrPageBytes, 0},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(CreateFileblock(Path("K"), 40,
-                              std::vector<KeyDefinition>{{c.created_key_length, false}}),
-              kOk);
+    ASSERT_EQ(
+        CreateFileblock(Path("K"), 40, std::vector<KeyDefinition>{{c.created_key_length, false}}),
+        kOk);
     Corrupt(Path("K.IX"), 12, I32Bytes(c.page_bytes));
     std::vector<uint8_t> cap(2);
     PutU16(cap.data(), c.capacity);
@@ -149,7 +149,7 @@ TEST_F(FileFormat, PagesAreWrittenPackedToTheKeyLength) {
   std::vector<uint8_t> ix = ReadFileBytes(Path("P.IX"));
   ASSERT_EQ(ix.size(), 2u * 874u);  // row 0 and the row of page 1
   const uint8_t* page = &ix[874];
-  std::vector<uint8_t> expected = {2, 0, 0, 0, 0, 0,                                  // count, left
+  std::vector<uint8_t> expected = {2, 0, 0, 0, 0, 0,  // count, left
                                    9, 0, 0, 0, 0, 0, 0, 0, 5, 'A', 'A', 'A', 'A', 'A',  // item 1
                                    7, 0, 0, 0, 0, 0, 0, 0, 3, 'B', 'B', 'B', 0,   0};   // item 2
   EXPECT_EQ(std::vector<uint8_t>(page, page + expected.size()), expected);

@@ -115,7 +115,7 @@ TEST_F(Journal, SlotTakenFromTheFreeChainIsLinkedAgain) {
   ASSERT_EQ(r, 2);
   ASSERT_EQ(CloseFileblock(fb), kOk);
   JournalWriter j;
-  j.Header(0, c_data, -1);  // the operation took slot 2, which held the link -1
+  j.Header(0, c_data, -1);                   // the operation took slot 2, which held the link -1
   WriteFileBytes(Path("J.DIA"), j.bytes());  // ends at the end of the file, without tag 2000
   fb = Open("J");
   ASSERT_NE(fb, nullptr);

@@ -58,8 +58,9 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
       return k;
     }
     if (max_len >= 14 && rng_() % 2) k.assign(static_cast<size_t>(std::min(max_len - 4, 40)), 'P');
-    int len = static_cast<int>(k.size()) +
-              static_cast<int>(rng_() % static_cast<uint32_t>(max_len - static_cast<int>(k.size()) + 1));
+    int len =
+        static_cast<int>(k.size()) +
+        static_cast<int>(rng_() % static_cast<uint32_t>(max_len - static_cast<int>(k.size()) + 1));
     while (static_cast<int>(k.size()) < len) k.push_back(static_cast<char>(rng_() & 0xFF));
     return k;
   }
@@ -209,8 +210,8 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
   void Step(SetModel& s, int op_no, bool growing) {
     const int k = 1 + static_cast<int>(rng_() % (s.ix.size() - 1));
     IndexModel& m = s.ix[static_cast<size_t>(k)];
-    const std::string where = "op " + std::to_string(op_no) + " set " + s.name + " index " +
-                              std::to_string(k);
+    const std::string where =
+        "op " + std::to_string(op_no) + " set " + s.name + " index " + std::to_string(k);
     const uint32_t r = rng_() % 100;
     int32_t ref = 0;
     std::string key;
@@ -237,8 +238,8 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
       std::string probe = key;
       int e = SeekKey(s.fb, k, ref, key);
       auto it = FirstOfKey(m, probe);
-      ASSERT_EQ(Show(e, {key, ref}), it == m.entries.end() ? Show(kErrNoKeyAtOrAfter, {})
-                                                           : Show(kOk, *it))
+      ASSERT_EQ(Show(e, {key, ref}),
+                it == m.entries.end() ? Show(kErrNoKeyAtOrAfter, {}) : Show(kOk, *it))
           << where << " seek " << probe;
       Note(m, e, {key, ref});
     } else if (r < 71) {
@@ -252,12 +253,10 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
       int dir = static_cast<int>(rng_() % 3) - 1;
       Pair probe{key, ref};
       int e = LocateKeyRef(s.fb, k, ref, key, dir);
-      std::set<Pair>::const_iterator hit = m.dups
-          ? m.entries.find(probe)
-          : [&] {
-              auto f = FirstOfKey(m, probe.first);
-              return f != m.entries.end() && f->first == probe.first ? f : m.entries.end();
-            }();
+      std::set<Pair>::const_iterator hit = m.dups ? m.entries.find(probe) : [&] {
+        auto f = FirstOfKey(m, probe.first);
+        return f != m.entries.end() && f->first == probe.first ? f : m.entries.end();
+      }();
       std::string expected;
       if (hit != m.entries.end()) {
         expected = Show(kOk, *hit);
@@ -270,7 +269,8 @@ class Model : public EngineTest, public ::testing::WithParamInterface<ModelCase>
         if (!m.dups) tmp.last.second = dir > 0 ? std::numeric_limits<int32_t>::max() : kMinRef;
         expected = dir > 0 ? ExpectNext(tmp) : ExpectPrevious(tmp);
       }
-      ASSERT_EQ(Show(e, {key, ref}), expected) << where << " ref " << Show(0, probe) << " dir " << dir;
+      ASSERT_EQ(Show(e, {key, ref}), expected)
+          << where << " ref " << Show(0, probe) << " dir " << dir;
       if (e == kOk) {
         Note(m, e, {key, ref});
       } else {
