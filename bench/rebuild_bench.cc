@@ -14,6 +14,8 @@
 // and prints "ratio rebuild_vs_sqlite N VALUE" (how many times faster the rebuild is).
 //
 // Usage: bench_rebuild_bench [--n N[,N...]] [--dir FOLDER] [--no-sqlite]
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +33,14 @@
 
 namespace korvelant::bench {
 namespace {
+
+// Processor time of this process: on a machine shared with other work the wall-clock time
+// says more about the others than about the rebuild.
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
 
 int Fail(const char* what, int error) {
   std::fprintf(stderr, "rebuild_bench: %s failed with %d\n", what, error);
@@ -66,9 +76,11 @@ void Run(const std::string& dir, int n, bool with_sqlite) {
   WriteCrashedLog(dir, workload.records());
 
   auto start = Clock::now();
+  double cpu_start = CpuSeconds();
   FileObject* qso = nullptr;
   if (FileStatus s = AcquireQsoLog(dir, 1, &qso); !s.ok()) Fail("rebuilding open", s.error());
   double rebuild = SecondsSince(start);
+  double rebuild_cpu = CpuSeconds() - cpu_start;
   if (qso->last_open_outcome() != OpenOutcome::kRebuilt) Fail("rebuild did not happen", 0);
   int64_t kept = qso->last_rebuild().records_kept;
   if (FileStatus s = ReleaseFile(qso); !s.ok()) Fail("release", s.error());
@@ -81,8 +93,8 @@ void Run(const std::string& dir, int n, bool with_sqlite) {
     opens.push_back(SecondsSince(start));
   }
 
-  std::printf("rebuild   N=%-7d %8.3f s  (%lld records kept)\n", n, rebuild,
-              static_cast<long long>(kept));
+  std::printf("rebuild   N=%-7d %8.3f s  (processor %.3f s, %lld records kept)\n", n, rebuild,
+              rebuild_cpu, static_cast<long long>(kept));
   std::printf("open      N=%-7d %8.3f ms (median of 50, clean log)\n", n,
               Percentile(opens, 50) * 1000.0);
   std::fflush(stdout);
@@ -95,6 +107,7 @@ void Run(const std::string& dir, int n, bool with_sqlite) {
     keys.push_back(std::move(k));
   }
   start = Clock::now();
+  cpu_start = CpuSeconds();
   {
     SqlitePeer peer(dir + "/sqlite.db", SqlitePeer::Journal::kRollback, 64 * 1024);
     peer.Exec("BEGIN");
@@ -104,7 +117,8 @@ void Run(const std::string& dir, int n, bool with_sqlite) {
     peer.Exec("COMMIT");
   }
   double sqlite = SecondsSince(start);
-  std::printf("sqlite    N=%-7d %8.3f s\n", n, sqlite);
+  std::printf("sqlite    N=%-7d %8.3f s  (processor %.3f s)\n", n, sqlite,
+              CpuSeconds() - cpu_start);
   std::printf("ratio rebuild_vs_sqlite %d %.2f\n", n, sqlite / rebuild);
 }
 
@@ -132,7 +146,8 @@ int main(int argc, char** argv) {
     } else if (a == "--dir" && i + 1 < argc) {
       dir = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_rebuild_bench [--n N[,N...]] [--dir FOLDER] [--no-sqlite]\n");
+      std::fprintf(stderr,
+                   "usage: bench_rebuild_bench [--n N[,N...]] [--dir FOLDER] [--no-sqlite]\n");
       return 2;
     }
   }

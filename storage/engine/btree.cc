@@ -1,3 +1,15 @@
+// The B-tree works on pages in the page cache through pinned references. A path (TreePath) is a
+// list of (page, position) from the root down; the code re-fetches pages by number from the
+// path instead of holding the whole path pinned, so an operation pins at most a page, its parent,
+// one neighbour and the pages it allocates.
+//
+// Path positions: on the levels above the last one, `pos` names the child that was descended
+// into (0 = LeftChild, i = ChildRef of item i). On the last level it names the entry the cursor
+// stands on. Stepping forward from an inner entry i descends into child i; coming back up from
+// child i, the next entry of that page is i + 1. Stepping backward from inner entry i descends
+// into child i - 1 (the level's position becomes i - 1); coming back up from child i, the
+// previous entry is i itself. Both directions therefore share one representation, and a cursor
+// may change direction at any time.
 #include "storage/engine/btree.h"
 
 #include <cstring>
@@ -154,7 +166,10 @@ void Redistribute(PageRef& p, int pos, const uint8_t* item, PageRef& b, PageRef&
   c.MarkModified();
 }
 
-// Inserts `item` after position path.lv[level].pos and carries splits upwards.
+// Inserts `item` after position path.lv[level].pos of the last level and carries splits upwards:
+// each level either takes the item, shares with a neighbour, or splits and hands its middle item
+// to the level above. Every page read (parent, neighbour) happens before the level is changed, and
+// a new page is allocated before anything is moved, so a failure leaves that level untouched.
 int InsertUpward(Fileblock& fb, int ix, TreePath& path, const uint8_t* new_item) {
   IndexState& st = fb.keys[ix];
   const int cap = st.capacity;

@@ -179,11 +179,17 @@ int ReadData(Fileblock& fb, int64_t offset, uint8_t* data, size_t size) {
       offset + static_cast<int64_t>(size) <=
           fb.window_start + static_cast<int64_t>(fb.window_len)) {
     std::memcpy(data, fb.window.data() + (offset - fb.window_start), size);
+    fb.last_read_end = offset + static_cast<int64_t>(size);
     return kOk;
   }
-  // Only the slots the header counts are read ahead; anything else is read as asked.
-  int64_t end = (fb.dh.num_recs + 1LL) * fb.dh.rec_len;
-  if (size * 4 > kWindowBytes || offset < fb.dh.rec_len ||
+  // Only reads that follow the previous one are read ahead (a walk in file order); scattered
+  // reads of single records would only pay for bytes nobody wants. Only the slots the header
+  // counts are read ahead.
+  const int64_t end = (fb.dh.num_recs + 1LL) * fb.dh.rec_len;
+  const int64_t near = 2LL * fb.dh.rec_len;
+  const bool sequential = offset + near >= fb.last_read_end && offset <= fb.last_read_end + near;
+  fb.last_read_end = offset + static_cast<int64_t>(size);
+  if (!sequential || size * 4 > kWindowBytes || offset < fb.dh.rec_len ||
       offset + static_cast<int64_t>(size) > end) {
     return ReadExact(*fb.data, offset, data, size);
   }

@@ -87,6 +87,7 @@ class Fileblock {
   std::vector<uint8_t> window;
   int64_t window_start = 0;
   size_t window_len = 0;
+  int64_t last_read_end = 0;  // where the previous read of the data file ended
 
   int num_keys() const { return static_cast<int>(keys.size()) - 1; }
   int64_t SlotOffset(int32_t slot) const { return static_cast<int64_t>(slot) * dh.rec_len; }

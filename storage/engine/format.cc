@@ -88,12 +88,15 @@ bool UnpackPage(const uint8_t* disk, size_t size, int key_length, uint8_t* mem) 
   int n = GetU16(disk);
   size_t stride = static_cast<size_t>(key_length) + kItemFixedBytes;
   if (n > kPageCapacity || size < kPageHeaderBytes + n * stride) return false;
+  if (stride == kMemItemBytes) {
+    std::memcpy(mem, disk, kPageHeaderBytes + n * stride);  // key length 50: the same layout
+    return true;
+  }
   std::memcpy(mem, disk, kPageHeaderBytes);
+  // The bytes of an item past its key length are never interpreted (nor written back: packing
+  // copies only the key-length stride), so they are left as they are.
   for (int i = 1; i <= n; ++i) {
-    uint8_t* it = Item(mem, i);
-    std::memcpy(it, disk + kPageHeaderBytes + (i - 1) * stride, stride);
-    // Bytes past the key length are not part of the disk form; keep them defined.
-    std::memset(it + stride, 0, kMemItemBytes - stride);
+    std::memcpy(Item(mem, i), disk + kPageHeaderBytes + (i - 1) * stride, stride);
   }
   return true;
 }

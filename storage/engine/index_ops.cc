@@ -1,3 +1,10 @@
+// Look-ups and the cursor over the B-tree paths of btree.h.
+//
+// A cursor is valid while its index is unchanged. InsertKey and RemoveKey invalidate it without
+// moving it; the next step then searches the pair the caller passes in (the entry it last got)
+// and steps from there, or - if that entry is gone - from the place where it would be. This
+// makes "read next" correct over an index that the caller changes between steps (deleting the
+// record it stands on, for instance), without any bookkeeping of other operations.
 #include "storage/engine/index_ops.h"
 
 #include <limits>

@@ -129,7 +129,9 @@ int PageCache::New(Fileblock& fb, int index_no, int32_t page, PageRef& out) {
   PageBuffer* b;
   int e = TakeVictim(b);
   if (e) return e;
-  std::memset(b->data, 0, sizeof b->data);
+  // The caller fills the page; an empty header keeps it well-formed until then.
+  SetItemCount(b->data, 0);
+  SetLeftChild(b->data, 0);
   b->owner = &fb;
   b->index = index_no;
   b->page = page;

@@ -26,8 +26,8 @@ const CauseLines kCauses[] = {
      {"M\xF6gliche Fehlerursache: zu wenig Filehandle",
       "M\xF6gliche Fehlerbehebung: Erh\xF6hen Sie den Wert", "in der Datei CONFIG.SYS auf 100.",
       ""},
-     {"Possible error cause: not enough filehandle",
-      "Possible error correction:Increase FILES in ", "the file CONFIG.SYS to 100.", ""}},
+     {"Possible error cause: not enough filehandle", "Possible error correction:Increase FILES in ",
+      "the file CONFIG.SYS to 100.", ""}},
     {10140,
      {"M\xF6gl.Ursachen: Programmpfad zu lang (>50) o.Schreibschutz auf Datei "
       "o.and.Korvelant-Progr.aktiv.",
@@ -149,9 +149,15 @@ std::string StartupFailureMessage() {
                       "Error initializising file manager");
 }
 
-void SetTrailFileName(std::string name) { TrailName() = std::move(name); }
-const std::string& TrailFileName() { return TrailName(); }
-void SetTrailDirectory(std::string directory) { TrailDirectory() = std::move(directory); }
+void SetTrailFileName(std::string name) {
+  TrailName() = std::move(name);
+}
+const std::string& TrailFileName() {
+  return TrailName();
+}
+void SetTrailDirectory(std::string directory) {
+  TrailDirectory() = std::move(directory);
+}
 
 std::string TrailFilePath() {
   const std::string& dir = TrailDirectory();
@@ -176,9 +182,15 @@ bool AppendErrorTrail(const ErrorTrail& trail) {
   return ok;
 }
 
-void SetTerminationHook(std::function<void()> hook) { TerminationHook() = std::move(hook); }
-void SetProgramEnd(std::function<void(int)> end) { ProgramEnd() = std::move(end); }
-int FatalErrorCount() { return FatalCount(); }
+void SetTerminationHook(std::function<void()> hook) {
+  TerminationHook() = std::move(hook);
+}
+void SetProgramEnd(std::function<void(int)> end) {
+  ProgramEnd() = std::move(end);
+}
+int FatalErrorCount() {
+  return FatalCount();
+}
 
 void HandleFatalError(const ErrorTrail& trail) {
   ++FatalCount();

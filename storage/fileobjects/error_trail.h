@@ -48,7 +48,7 @@ struct TrailEntry {
   int key_number = 0;
   int32_t record_number = 0;
   FileOperation operation = FileOperation::kNone;
-  int step = 0;  // position inside the routine, for the developer reading the trail
+  int step = 0;            // position inside the routine, for the developer reading the trail
   int first_os_call = 0;   // the engine's first failing operating-system call, 0 if none
   int first_os_error = 0;  // and the operating system's error number
   // The file object concerned; nullptr when none. Only compared, never dereferenced: the path

@@ -84,7 +84,9 @@ FileObject::State::Operation::Operation(FileObject& object, FileOperation op)
   if (OperationDepth()++ == 0) CurrentTrail().Begin(&object, object.path());
 }
 
-FileObject::State::Operation::~Operation() { --OperationDepth(); }
+FileObject::State::Operation::~Operation() {
+  --OperationDepth();
+}
 
 FileStatus FileObject::State::Operation::Finish(FileStatus status) {
   if (OperationDepth() != 1) return status;
@@ -133,7 +135,9 @@ bool& FileObject::State::InFatalHandling() {
   return in_fatal;
 }
 
-const ErrorTrail& CurrentErrorTrail() { return FileObject::State::CurrentTrail(); }
+const ErrorTrail& CurrentErrorTrail() {
+  return FileObject::State::CurrentTrail();
+}
 
 // ---- The object ----------------------------------------------------------------------------
 
@@ -157,7 +161,9 @@ void FileObject::set_record_size(int size) {
   record_size_ = std::clamp(size, 0, static_cast<int>(work_.size()));
 }
 
-bool FileObject::is_open() const { return state_->fb != nullptr; }
+bool FileObject::is_open() const {
+  return state_->fb != nullptr;
+}
 
 void FileObject::ClearBuffer() {
   std::fill(work_.begin(), work_.end(), 0);
@@ -269,8 +275,8 @@ FileStatus FileObject::State::OpenFile(FileObject& o, Operation& op) {
     });
     if (error == 0) error = CheckDefinition(o);
     if (error == 0) {
-      o.last_open_outcome_ =
-          rebuilt ? OpenOutcome::kRebuilt : (created ? OpenOutcome::kCreated : OpenOutcome::kOpened);
+      o.last_open_outcome_ = rebuilt ? OpenOutcome::kRebuilt
+                                     : (created ? OpenOutcome::kCreated : OpenOutcome::kOpened);
       o.current_record_ = -1;
       o.last_key_number_ = 0;
       return FileStatus();
@@ -290,9 +296,8 @@ FileStatus FileObject::State::OpenFile(FileObject& o, Operation& op) {
       if (!AskRetry(o.alias(), kPromptCreate)) return op.Fail(error, 0, 0, 7);
       std::vector<engine::KeyDefinition> keys;
       for (const auto& k : def.keys) keys.push_back({k.length, k.duplicates});
-      int e = WithRetry(o.alias(), [&] {
-        return engine::CreateFileblock(o.path_, def.record_length, keys);
-      });
+      int e = WithRetry(o.alias(),
+                        [&] { return engine::CreateFileblock(o.path_, def.record_length, keys); });
       if (e != 0) return op.Fail(e, 0, 0, 8);
       created = true;
       continue;
@@ -521,7 +526,8 @@ int FileObject::State::NextAutoNumber(FileObject& o, int32_t* number) {
   if (e == engine::kErrStartOfIndex) return 0;
   if (e != 0) return e;
   int32_t last = 0;
-  if (probe.size() == prefix.size() + kNumberKeyBytes && probe.compare(0, prefix.size(), prefix) == 0 &&
+  if (probe.size() == prefix.size() + kNumberKeyBytes &&
+      probe.compare(0, prefix.size(), prefix) == 0 &&
       DecodeNumberKey(std::string_view(probe).substr(prefix.size()), &last)) {
     if (last == std::numeric_limits<int32_t>::max()) return kErrAutoNumberOverflow;
     *number = last + 1;

@@ -66,9 +66,10 @@ FileStatus CreateInside(const FileDefinition& definition, const std::string& dat
 
 void Destroy(FileObject* object) {
   auto& list = Objects();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const std::unique_ptr<FileObject>& o) { return o.get() == object; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(),
+                     [&](const std::unique_ptr<FileObject>& o) { return o.get() == object; }),
+      list.end());
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ int ErrorClassOf(int error) {
   return 4;
 }
 
-int DisplayedErrorNumber(int error) { return error >= 0x3000 ? (error & 0xFFF) : error; }
+int DisplayedErrorNumber(int error) {
+  return error >= 0x3000 ? (error & 0xFFF) : error;
+}
 
 }  // namespace korvelant

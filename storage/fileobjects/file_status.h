@@ -39,9 +39,9 @@ inline constexpr int kErrKeyNumberTooHigh = 0x7025;
 inline constexpr int kErrKeyNotDefined = 0x7026;
 inline constexpr int kErrKeyLengthZero = 0x702D;
 inline constexpr int kErrDuplicateAlias = 0x7038;
-inline constexpr int kErrTrailOverflow = 0x703A;         // more than 4 errors in one operation
+inline constexpr int kErrTrailOverflow = 0x703A;  // more than 4 errors in one operation
 inline constexpr int kErrVariableSectionTooSmall = 0x7043;
-inline constexpr int kErrBufferChanged = 0x7050;         // work buffer changed since it was read
+inline constexpr int kErrBufferChanged = 0x7050;  // work buffer changed since it was read
 inline constexpr int kErrRetryReentered = 0x7058;
 
 // Not an engine number: too many files open (more file objects than the storage system has room

@@ -172,8 +172,8 @@ int Rebuilder::ReadVariableRecord(OsFile* data, uint64_t slots, int32_t first,
       break;
     }
     size_t done = 0;
-    if (int e = ReadAt(data, static_cast<uint64_t>(next) * s, section.data(), section.size(),
-                       &done)) {
+    if (int e =
+            ReadAt(data, static_cast<uint64_t>(next) * s, section.data(), section.size(), &done)) {
       return e;
     }
     if (done < section.size() || section[0] != 1) break;
@@ -211,8 +211,8 @@ int Rebuilder::Reorganise(OsFile* data, uint64_t data_size) {
       }
       std::span<const uint8_t> record(bytes, rec_len);
       if (def_.variable_length) {
-        if (int e = ReadVariableRecord(data, slots, static_cast<int32_t>(slot), bytes,
-                                       &var_record)) {
+        if (int e =
+                ReadVariableRecord(data, slots, static_cast<int32_t>(slot), bytes, &var_record)) {
           return e;
         }
         record = var_record;
@@ -259,8 +259,8 @@ int Rebuilder::RemoveRecord(size_t i, int up_to_key) {
     int e = engine::RemoveKey(fb_, j, recno, def_.build_key(j, record));
     if (e != 0) return e;
   }
-  int e = def_.variable_length ? engine::RemoveVarRecord(fb_, recno)
-                               : engine::RemoveRecord(fb_, recno);
+  int e =
+      def_.variable_length ? engine::RemoveVarRecord(fb_, recno) : engine::RemoveRecord(fb_, recno);
   if (e != 0) return e;
   store_.alive[i] = false;
   --report_.records_kept;
@@ -274,11 +274,12 @@ int Rebuilder::Reindex() {
   std::vector<std::string> keys(store_.size());
   std::vector<uint32_t> order;
   order.reserve(store_.size());
-  // The first 8 bytes of each key as a big-endian number decide most comparisons without
-  // touching the strings.
+  // The first 8 bytes of each key as a big-endian number, and its length, decide most
+  // comparisons without touching the strings.
   struct SortItem {
     uint64_t head;
     uint32_t index;
+    uint32_t length;
   };
   std::vector<SortItem> items;
   items.reserve(store_.size());
@@ -303,12 +304,17 @@ int Rebuilder::Reindex() {
       for (size_t b = 0; b < 8; ++b) {
         head = (head << 8) | (b < key.size() ? static_cast<uint8_t>(key[b]) : 0);
       }
-      items.push_back({head, i});
+      items.push_back({head, i, static_cast<uint32_t>(key.size())});
     }
     std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
       if (a.head != b.head) return a.head < b.head;
-      int c = keys[a.index].compare(keys[b.index]);
-      return c != 0 ? c < 0 : a.index < b.index;
+      if (a.length <= 8 && b.length <= 8) {
+        // Both keys lie wholly in their heads: equal heads leave the shorter one first.
+        if (a.length != b.length) return a.length < b.length;
+      } else if (int c = keys[a.index].compare(keys[b.index]); c != 0) {
+        return c < 0;
+      }
+      return a.index < b.index;
     });
     for (size_t j = 0; j < items.size(); ++j) order[j] = items[j].index;
     if (!key_def.duplicates) {

@@ -31,7 +31,9 @@ bool Ask(const std::string& alias, int prompt_type) {
 
 }  // namespace
 
-void SetRetrySleep(RetrySleep sleep) { Sleep() = std::move(sleep); }
+void SetRetrySleep(RetrySleep sleep) {
+  Sleep() = std::move(sleep);
+}
 
 int MaxRetryDelayMs(int attempt) {
   if (attempt < 1) attempt = 1;

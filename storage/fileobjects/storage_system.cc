@@ -18,7 +18,9 @@ FileStatus StartStorage(engine::OsFileSystem* fs) {
   return FileStatus();
 }
 
-void EndStorageStartup() { SetTrailFileName("IFD.ERR"); }
+void EndStorageStartup() {
+  SetTrailFileName("IFD.ERR");
+}
 
 void StopStorage() {
   CloseAllFileObjects();
@@ -30,6 +32,8 @@ void StopStorageAfterFatalError(int error) {
   if (engine::EngineStarted()) (void)engine::EngineStop();
 }
 
-bool StorageStarted() { return engine::EngineStarted(); }
+bool StorageStarted() {
+  return engine::EngineStarted();
+}
 
 }  // namespace korvelant

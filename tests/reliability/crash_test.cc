@@ -50,8 +50,7 @@ void Print(const char* name, const Figures& f) {
       "reopens with rebuild %lld, interrupted operation complete %lld / absent %lld\n",
       name, static_cast<long long>(f.crash_runs), static_cast<long long>(f.reopen_failures),
       static_cast<long long>(f.acknowledged_lost), static_cast<long long>(f.rebuilt),
-      static_cast<long long>(f.interrupted_complete),
-      static_cast<long long>(f.interrupted_absent));
+      static_cast<long long>(f.interrupted_complete), static_cast<long long>(f.interrupted_absent));
 }
 
 // Reopens after a crash run and checks the result; updates the figures.

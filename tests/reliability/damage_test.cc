@@ -111,8 +111,6 @@ class DamageTest : public ::testing::Test {
       FileStatus rebuilt = RebuildFileSet(path, QsoLogDefinition(kContest), &report);
       EXPECT_TRUE(rebuilt.ok()) << context << ": rebuild failed with " << rebuilt.error();
       faults = CheckOnDisk(path);
-      outcome = OpenOutcome::kRebuilt;
-      kept = report.records_kept;
       if (rebuilt.ok()) {
         if (std::optional<ReopenResult> r = ReopenAndCheck(run_, context)) found = r->qsos;
       }
@@ -121,8 +119,7 @@ class DamageTest : public ::testing::Test {
       if (std::optional<ReopenResult> r = ReopenAndCheck(run_, context)) found = r->qsos;
     } else if (outcome == OpenOutcome::kCreated) {
       ++f_.created;
-    }
-    if (outcome == OpenOutcome::kRebuilt) {
+    } else if (outcome == OpenOutcome::kRebuilt) {
       ++f_.rebuilt;
       f_.kept_by_rebuilds += kept;
     }
@@ -138,9 +135,9 @@ class DamageTest : public ::testing::Test {
 
   void Print(const char* name) {
     std::printf(
-        "FIGURES damaged files, %s: cases %lld, opened %lld, created %lld, rebuilt %lld (records "
-        "kept %lld), refused %lld, damage unseen by the open %lld (repaired by rebuild); "
-        "refusals:",
+        "FIGURES damaged files, %s: cases %lld, opened (check passes) %lld, created %lld, rebuilt "
+        "on opening %lld (records kept %lld), refused %lld, opened with damage inside pages "
+        "that only the check sees %lld (repaired by a rebuild afterwards); refusals:",
         name, static_cast<long long>(f_.cases), static_cast<long long>(f_.opened),
         static_cast<long long>(f_.created), static_cast<long long>(f_.rebuilt),
         static_cast<long long>(f_.kept_by_rebuilds), static_cast<long long>(f_.refused),

@@ -130,7 +130,8 @@ TEST(IoErrors, AtEveryFileOperationOnceAndPersistently) {
       static_cast<long long>(runs), plan.size(), static_cast<long long>(failed_ops),
       static_cast<long long>(lost), static_cast<long long>(reopen_failures),
       static_cast<long long>(silent_failures));
-  for (const auto& [e, count] : errors_seen) std::printf(" %d x%lld", e, static_cast<long long>(count));
+  for (const auto& [e, count] : errors_seen)
+    std::printf(" %d x%lld", e, static_cast<long long>(count));
   std::printf("\n");
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(reopen_failures, 0);

@@ -23,7 +23,9 @@ bool ShortForm() {
   return s != nullptr && *s != '\0' && std::string(s) != "0";
 }
 
-int64_t Count(int64_t full, int64_t short_count) { return ShortForm() ? short_count : full; }
+int64_t Count(int64_t full, int64_t short_count) {
+  return ShortForm() ? short_count : full;
+}
 
 WorkDir::WorkDir() {
   std::string base;
@@ -48,8 +50,8 @@ Record QsoFor(int32_t tag, int version) {
   uint8_t* p = r.data();
   uint32_t h = static_cast<uint32_t>(tag) * 2654435761u + static_cast<uint32_t>(version) * 40503u;
   auto letter = [&](int shift) { return static_cast<char>('A' + (h >> shift) % 26); };
-  std::string call = std::string("D") + "LKO"[h % 3] + std::to_string(h % 10) + letter(3) +
-                     letter(8) + letter(13);
+  std::string call =
+      std::string("D") + "LKO"[h % 3] + std::to_string(h % 10) + letter(3) + letter(8) + letter(13);
   if (h % 7 == 0) call += "/P";
   PutText(p + 8, 12, call);
   PutText(p + 21, 6, std::string("JO") + std::to_string(10 + h % 90) + letter(5) + letter(9));
@@ -106,7 +108,8 @@ void ApplyToModel(const Op& op, Model* model) {
     case OpKind::kUpdate: {
       Record r = QsoFor(op.tag, op.version);
       auto it = model->find(op.tag);
-      if (it != model->end()) std::copy(it->second.begin() + 4, it->second.begin() + 8, r.begin() + 4);
+      if (it != model->end())
+        std::copy(it->second.begin() + 4, it->second.begin() + 8, r.begin() + 4);
       (*model)[op.tag] = r;
       break;
     }
@@ -208,7 +211,8 @@ std::optional<ReopenResult> ReopenAndCheck(const std::string& dir, const std::st
   }
   std::vector<std::string> faults = CheckOnDisk(dir + "/" + QsoLogFileName(kContest));
   if (!faults.empty()) {
-    ADD_FAILURE() << context << ": check found " << faults.size() << " faults, first: " << faults[0];
+    ADD_FAILURE() << context << ": check found " << faults.size()
+                  << " faults, first: " << faults[0];
     return std::nullopt;
   }
   result.qsos = std::move(*found);

@@ -100,6 +100,37 @@ TEST_F(Records, ShortInputIsFilledWithZerosAndLongInputCut) {
   EXPECT_EQ(ReadFileBytes(Path("R.DAT")).size(), 3u * 24u);
 }
 
+// Records read in file order come from a read-ahead window; every kind of write must show in it.
+TEST_F(Records, ReadsInFileOrderSeeEveryWrite) {
+  Fileblock* fb = CreateOpen("R", 40, {});
+  AddRecords(fb, 50, 40);
+  std::vector<uint8_t> buf(40);
+  auto walk = [&](int from, int to) {
+    for (int32_t r = from; r <= to; ++r) EXPECT_EQ(ReadRecord(fb, r, buf), kOk) << r;
+  };
+  walk(1, 10);
+  ASSERT_EQ(WriteRecord(fb, 12, MakeRecord(40, 1012)), kOk);
+  walk(11, 11);
+  ASSERT_EQ(ReadRecord(fb, 12, buf), kOk);
+  EXPECT_EQ(buf, MakeRecord(40, 1012));
+  ASSERT_EQ(RemoveRecord(fb, 14), kOk);
+  walk(13, 13);
+  int32_t mark = 0;
+  ASSERT_EQ(ReadRecordMark(fb, 14, mark), kOk);
+  EXPECT_EQ(mark, -1);
+  int32_t recno = 0;
+  ASSERT_EQ(InsertRecord(fb, MakeRecord(40, 2014), recno), kOk);
+  ASSERT_EQ(recno, 14);
+  ASSERT_EQ(InsertRecord(fb, MakeRecord(40, 2051), recno), kOk);
+  ASSERT_EQ(recno, 51);
+  for (int32_t r = 15; r <= 51; ++r) {
+    ASSERT_EQ(ReadRecord(fb, r, buf), kOk);
+    EXPECT_EQ(buf, MakeRecord(40, r == 51 ? 2051 : r)) << r;
+  }
+  ASSERT_EQ(ReadRecord(fb, 14, buf), kOk);
+  EXPECT_EQ(buf, MakeRecord(40, 2014));
+}
+
 TEST_F(Records, ConversionHookSeesCopiesOnWriteAndTheBufferOnRead) {
   Fileblock* fb = CreateOpen("R", 24, {});
   std::vector<int> directions;

@@ -83,10 +83,10 @@ TEST(ErrorClass, GroupsNumbers) {
   struct Case {
     int error;
     int cls;
-  } cases[] = {{0, 0},       {9900, 2},   {10065, 2},  {10399, 2},  {9903, 1},  {10200, 1},
-               {10299, 1},   {10410, 1},  {10001, 3},  {10009, 3},  {10070, 4}, {10140, 4},
-               {91, 4},      {0x3001, 1}, {0x405E, 2}, {0x604D, 4}, {0x7011, 5}, {0x8001, 99},
-               {0x2FFF, 4}};
+  } cases[] = {{0, 0},      {9900, 2},   {10065, 2},   {10399, 2},  {9903, 1},
+               {10200, 1},  {10299, 1},  {10410, 1},   {10001, 3},  {10009, 3},
+               {10070, 4},  {10140, 4},  {91, 4},      {0x3001, 1}, {0x405E, 2},
+               {0x604D, 4}, {0x7011, 5}, {0x8001, 99}, {0x2FFF, 4}};
   for (const auto& c : cases) EXPECT_EQ(ErrorClassOf(c.error), c.cls) << c.error;
   EXPECT_EQ(DisplayedErrorNumber(0x7038), 0x038);
   EXPECT_EQ(DisplayedErrorNumber(10465), 10465);
@@ -100,35 +100,43 @@ struct MessageCase {
 
 TEST(FatalErrorMessage, SixLinesJoinedByCarriageReturn) {
   const MessageCase cases[] = {
-      {10140, kLanguageEnglish,
+      {10140,
+       kLanguageEnglish,
        {"No data access!", "The program will be cancled. ",
         "Possible error cause: QELNO always activ.", "Possible error correction: Cancel QELNO", "",
         ""}},
-      {10141, kLanguageEnglish,
+      {10141,
+       kLanguageEnglish,
        {"errorcode:    10141", "The program will be cancled. ",
         "Possible error cause: QELNO always activ.", "Possible error correction: Cancel QELNO", "",
         ""}},
-      {10070, kLanguageGerman,
+      {10070,
+       kLanguageGerman,
        {"Fehlercode:    10070", "Das Programm wird abgebrochen. ",
         "M\xF6gliche Fehlerursache: Indexdatei defekt.",
         "M\xF6gliche Fehlerbehebung: Tritt dieser Fehler nach",
         "Neustart wieder auf: Informieren Sie die Hotline.", ""}},
-      {10465, kLanguageEnglish,
+      {10465,
+       kLanguageEnglish,
        {"errorcode:    10465", "The program will be cancled. ",
         "Possible error cause: Reorganisation failure.",
         "Possible error correction: Restart the program.", "If error continues: Rename .SAV-files",
         "to .DAT-files."}},
-      {10075, kLanguageGerman,
+      {10075,
+       kLanguageGerman,
        {"Fehlercode:    10075", "Das Programm wird abgebrochen. ",
         "M\xF6gliche Fehlerursache: Zu wenig Plattenspeicher.",
         "M\xF6gliche Fehlerbehebung: Erh\xF6hen Sie den freien", "Festplattenspeicher.", ""}},
-      {91, kLanguageEnglish,
+      {91,
+       kLanguageEnglish,
        {"errorcode:       91", "The program will be cancled. ",
         "Possible error cause: not enough filehandle",
         "Possible error correction:Increase FILES in ", "the file CONFIG.SYS to 100.", ""}},
-      {0x7011, kLanguageEnglish,
+      {0x7011,
+       kLanguageEnglish,
        {"errorcode:       17", "The program will be cancled. ", "", "", "", ""}},
-      {10140, kLanguageGerman,
+      {10140,
+       kLanguageGerman,
        {"Datenbankzugriff verweigert!", "Das Programm wird abgebrochen. ",
         "M\xF6gl.Ursachen: Programmpfad zu lang (>50) o.Schreibschutz auf Datei "
         "o.and.Korvelant-Progr.aktiv.",

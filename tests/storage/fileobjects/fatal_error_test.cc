@@ -26,7 +26,8 @@ TEST_F(FatalErrorTest, HookRunsWhileFilesAreOpenThenEverythingIsClosed) {
   ASSERT_TRUE(other->Open().ok());
   std::vector<std::string> order;
   SetTerminationHook([&] {
-    order.push_back(std::string("hook, files open: ") + (kvkk->is_open() && other->is_open() ? "yes" : "no"));
+    order.push_back(std::string("hook, files open: ") +
+                    (kvkk->is_open() && other->is_open() ? "yes" : "no"));
   });
   FillTest(kvkk, "X", "Y");
   kvkk->buffer()[1] = 1;
@@ -155,12 +156,14 @@ TEST_F(FatalErrorTest, VariableLengthRecordsKeepTheirLengthThroughChangesAndRebu
     std::string name = GetText(o->image().data() + 8, 10);
     sizes[name] = o->record_size();
     int expected = name == "SHORT" ? 150 : name == "LONG" ? 30 : name == "EXACT" ? 34 : 100;
-    std::vector<uint8_t> want = VarRecord(name, name == "SHORT" ? 20 : name == "LONG" ? 200 : expected);
+    std::vector<uint8_t> want = VarRecord(name, name == "SHORT"  ? 20
+                                                : name == "LONG" ? 200
+                                                                 : expected);
     want.resize(static_cast<size_t>(expected), 0);
     EXPECT_TRUE(std::equal(want.begin() + 8, want.end(), o->image().begin() + 8)) << name;
   }
-  EXPECT_EQ(sizes, (std::map<std::string, int>{{"EXACT", 34}, {"LONG", 30}, {"MID", 100},
-                                               {"SHORT", 150}}));
+  EXPECT_EQ(sizes, (std::map<std::string, int>{
+                       {"EXACT", 34}, {"LONG", 30}, {"MID", 100}, {"SHORT", 150}}));
   ASSERT_TRUE(o->CountRecords(&count).ok());
   EXPECT_EQ(count, 4);
   ASSERT_TRUE(ReleaseFileObject(o).ok());

@@ -424,16 +424,18 @@ TEST_F(FileObjectTest, DefinitionsThatCannotWorkAreRefused) {
     int expected;
   } cases[] = {
       {"no name", [](FileDefinition& d) { d.name = ""; }, kErrMissingName},
-      {"alias too long", [](FileDefinition& d) { d.name = std::string(41, 'X'); },
-       kErrMissingName},
+      {"alias too long", [](FileDefinition& d) { d.name = std::string(41, 'X'); }, kErrMissingName},
       {"record too short", [](FileDefinition& d) { d.record_length = 20; },
        kErrRecordLengthTooSmall},
-      {"111 keys", [](FileDefinition& d) { d.keys.assign(111, {5, true}); }, kErrTooManyKeys},
+      {"111 keys",
+       [](FileDefinition& d) {
+         d.keys.assign(111, {5, true});
+       },
+       kErrTooManyKeys},
       {"key length 0", [](FileDefinition& d) { d.keys[1].length = 0; }, kErrKeyLengthZero},
       {"key length 51", [](FileDefinition& d) { d.keys[1].length = 51; }, kErrKeyTooLong},
       {"no key builder", [](FileDefinition& d) { d.build_key = nullptr; }, kErrMissingKeyTable},
-      {"auto-number key 9", [](FileDefinition& d) { d.auto_number_key = 9; },
-       kErrKeyNumberTooHigh},
+      {"auto-number key 9", [](FileDefinition& d) { d.auto_number_key = 9; }, kErrKeyNumberTooHigh},
       {"small variable buffer",
        [](FileDefinition& d) {
          d.variable_length = true;
@@ -464,8 +466,9 @@ TEST_F(FileObjectTest, PathNotFoundAsksAtOnceAndIsTrailed) {
   // Class 2 is no fatal error, but it is trailed.
   EXPECT_TRUE(storage_.fatal().errors().empty());
   std::string trail = ReadWholeFile(dir_.File("IFD.ERR"));
-  EXPECT_NE(trail.find("     Fileblock  " + dir_.File("missing/dir/TFILE") + "\r\n     - Err: 9900\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      trail.find("     Fileblock  " + dir_.File("missing/dir/TFILE") + "\r\n     - Err: 9900\r\n"),
+      std::string::npos)
       << trail;
 }
 

@@ -130,8 +130,12 @@ inline void FillTest(FileObject* o, const std::string& name, const std::string& 
   r[26] = static_cast<uint8_t>(group);
 }
 
-inline std::string NameOf(const FileObject* o) { return GetText(o->image().data() + 8, 10); }
-inline int32_t NumberOf(const FileObject* o) { return GetI32(o->image().data() + 4); }
+inline std::string NameOf(const FileObject* o) {
+  return GetText(o->image().data() + 8, 10);
+}
+inline int32_t NumberOf(const FileObject* o) {
+  return GetI32(o->image().data() + 4);
+}
 
 // Records every fatal error handling instead of ending the process.
 class FatalRecorder {

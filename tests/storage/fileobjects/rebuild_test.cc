@@ -110,8 +110,9 @@ TEST_F(RebuildTest, RepeatedUniqueKeyRemovesLaterRecordWithDump) {
   EXPECT_EQ(report.records_kept, 2);
   EXPECT_EQ(report.records_removed, 1);
   EXPECT_TRUE(report.message_file_written);
-  std::string want = "Key:<SAME  > KeyNr: 3 Ref: 3 not added\r\nData record deleted - Dump follows\r\n" +
-                     std::string(third.begin(), third.end()) + "\r\n";
+  std::string want =
+      "Key:<SAME  > KeyNr: 3 Ref: 3 not added\r\nData record deleted - Dump follows\r\n" +
+      std::string(third.begin(), third.end()) + "\r\n";
   EXPECT_EQ(ReadWholeFile(Path(".MSG")), want);
   EXPECT_TRUE(CheckOnDisk(Path()).empty());
   EXPECT_EQ(Records(), (RecordList{{1, "ONE"}, {2, "TWO"}}));
@@ -203,7 +204,8 @@ TEST_F(RebuildTest, FailureAtAnyWriteLeavesOldFileSet) {
   ASSERT_TRUE(storage_.Restart(&counter));
   // Count the write calls of one rebuild on a copy.
   fs::create_directory(dir_.File("copy"));
-  for (const char* ext : {".DAT", ".IX"}) fs::copy_file(Path(ext), dir_.File(std::string("copy/TFILE") + ext));
+  for (const char* ext : {".DAT", ".IX"})
+    fs::copy_file(Path(ext), dir_.File(std::string("copy/TFILE") + ext));
   int64_t before = counter.calls(engine::FaultOp::kWrite);
   ASSERT_TRUE(RebuildFileSet(dir_.File("copy/TFILE"), TestDefinition(), nullptr).ok());
   int64_t writes = counter.calls(engine::FaultOp::kWrite) - before;
