@@ -222,16 +222,12 @@ class QsoWorkload {
 
   const std::vector<Record>& records() const { return records_; }
 
-  // A call that the workload never logs (for look-ups that miss).
-  std::string UnusedCall(int i) const { return "ZZ" + std::to_string(i % 10) + "XQ" + Letter(i); }
-
  private:
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   size_t Weighted(std::initializer_list<int> weights) {
     std::discrete_distribution<size_t> d(weights.begin(), weights.end());
     return d(rng_);
   }
-  static std::string Letter(int i) { return std::string(1, static_cast<char>('A' + i % 26)); }
 
   std::string RandomCall() {
     static constexpr std::array<const char*, 40> kPrefixes = {

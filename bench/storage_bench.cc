@@ -90,9 +90,13 @@ Queries MakeQueries(const QsoWorkload& w, const std::vector<KeySet>& keys) {
     const KeySet& k = keys[pick(rng)];
     q.bcm_hit.push_back(k[kBcmIndex - 1]);
     q.call_hit.push_back(k[kCallIndex - 1]);
-    // A miss: a call never logged, on a band and in a mode that the log has.
+    // A miss: a call never logged, next to calls that are (a logged base call with "QQQ"
+    // appended: the workload's suffixes have at most 3 letters), on a band and in a mode that
+    // the log has, so that misses spread over the whole index as hits do.
     const KeySet& other = keys[pick(rng)];
-    std::string call = Fixed(w.UnusedCall(i), 14);
+    std::string base = other[kCallIndex - 1];
+    base.erase(base.find_last_not_of(' ') + 1);
+    std::string call = Fixed(base + "QQQ", 14);
     q.bcm_miss.push_back(other[kBcmIndex - 1].substr(0, 1) + call +
                          other[kBcmIndex - 1].substr(15));
     q.call_miss.push_back(call);

@@ -46,12 +46,12 @@ std::vector<std::string> Texts(std::initializer_list<const char*> list) {
   return out;
 }
 
-DokList MakeDokList(const DokSpec& spec) {
+DokList MakeDokList(const DokListData& data) {
   DokList list;
   std::vector<std::string> doks;
-  for (const auto& d : spec.doks) doks.push_back(Cut(Utf8ToWindows1252(d)));
+  for (const auto& d : data.doks) doks.push_back(Cut(Utf8ToWindows1252(d)));
   FillTexts(list.Doks, doks);
-  FillChars(list.Districts, spec.districts);
+  FillChars(list.Districts, data.districts);
   return list;
 }
 
@@ -63,7 +63,7 @@ ByteSet MakeSet(std::initializer_list<int> kinds) {
 
 }  // namespace
 
-const DokSpec kNoDoks{};
+const DokListData kNoDoks{};
 
 bool IsCalendarDay(int32_t day_number) {
   static const int32_t kLastDay = *DayNumberOf(9999, 12, 31);
@@ -199,15 +199,15 @@ Setting Bands(std::string_view codes) {
   return [codes = std::string(codes)](BuildState& s) { FillChars(s.definition.Bands, codes); };
 }
 
-Setting PartnerDoks(const DokSpec& list) {
+Setting PartnerDoks(const DokListData& list) {
   return [l = MakeDokList(list)](BuildState& s) { s.definition.PartnerDokList = l; };
 }
 
-Setting MultiplierDoks(const DokSpec& list) {
+Setting MultiplierDoks(const DokListData& list) {
   return [l = MakeDokList(list)](BuildState& s) { s.definition.MultiplierDokList = l; };
 }
 
-Setting AreaDoks(const DokSpec& list) {
+Setting AreaDoks(const DokListData& list) {
   return [l = MakeDokList(list)](BuildState& s) { s.definition.AreaDokList = l; };
 }
 

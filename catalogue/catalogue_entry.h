@@ -95,11 +95,11 @@ void AddEntries1tok(std::vector<CatalogueEntry>& table);
 
 // ---- A DOK list as written in the blocks: DOKs in element order ("" leaves an element empty,
 // keeping the element numbers of the ones after it) and the district letters.
-struct DokSpec {
+struct DokListData {
   std::vector<std::string> doks;
   std::string districts;
 };
-extern const DokSpec kNoDoks;
+extern const DokListData kNoDoks;
 
 // ---- Where a fixed sent exchange value comes from.
 enum class ValueSource {
@@ -161,9 +161,9 @@ Setting NoSentValues();
 Setting Captions(const char* field2, const char* field3, const char* field4);
 Setting Modes(std::initializer_list<const char*> modes);  // {} = none
 Setting Bands(std::string_view codes);                    // "" = none
-Setting PartnerDoks(const DokSpec& list);
-Setting MultiplierDoks(const DokSpec& list);
-Setting AreaDoks(const DokSpec& list);
+Setting PartnerDoks(const DokListData& list);
+Setting MultiplierDoks(const DokListData& list);
+Setting AreaDoks(const DokListData& list);
 Setting Values(std::initializer_list<const char*> values);  // ValueList; {} = empty
 Setting ExcludedOwnDok();                                   // ExcludedDok := own DOK
 Setting Scope(int multiplier_scope);                        // MultiplierScope

@@ -8,9 +8,9 @@
 namespace korvelant::catalogue {
 namespace {
 
-const DokSpec kMvpDoks{{"MCM", "", "MVP", "Z87", "Z89", "YLV", "DVV"}, "V"};
+const DokListData kMvpDoks{{"MCM", "", "MVP", "Z87", "Z89", "YLV", "DVV"}, "V"};
 
-const DokSpec kBwaDoks{
+const DokListData kBwaDoks{
     {"Z06",   "Z09",   "Z26",   "Z29",  "Z17",   "Z18",  "Z46",       "Z48",     "Z49",
      "Z55",   "Z58",   "Z66",   "Z68",  "BWA",   "IM",   "DVP",       "DVA",     "AWG",
      "CM04",  "CM05",  "DW",    "FIH",  "JR",    "RDP",  "YLA",       "YLP",     "CM06",
@@ -18,22 +18,23 @@ const DokSpec kBwaDoks{
      "25DOX", "60P13", "DIG40", "HR09", "IBO09", "UKW09"},
     "AP"};
 
-const DokSpec kFrankenDoks{{"Z15", "Z42", "Z51", "Z52", "Z61", "DC", "DVB", "YLB"}, "B"};
+const DokListData kFrankenDoks{{"Z15", "Z42", "Z51", "Z52", "Z61", "DC", "DVB", "YLB"}, "B"};
 
-const DokSpec kHamburgDoks{{"Z07", "Z27", "Z28", "Z50", "Z56", "Z70", "Z72", "Z73", "HMB", "FTG",
-                            "DVE", "40E13", "100SFO", "800LAU", "CW", "MF", "QCWA", "YLE"},
-                           "E"};
+const DokListData kHamburgDoks{
+    {"Z07", "Z27", "Z28", "Z50", "Z56", "Z70", "Z72", "Z73", "HMB", "FTG", "DVE", "40E13", "100SFO",
+     "800LAU", "CW", "MF", "QCWA", "YLE"},
+    "E"};
 
-const DokSpec kRheinlandPfalzDoks{
+const DokListData kRheinlandPfalzDoks{
     {"Z11", "Z22", "Z74", "Z77", "Z82", "DVK", "JR", "RP", "5MOS", "60NATO", "CPU", "EPG"}, "K"};
 
-const DokSpec kHessenDoks{
+const DokListData kHessenDoks{
     {"Z05",   "Z21",  "Z25", "Z33", "Z54",    "Z62", "25F69", "40MRMA", "45F29", "50F26", "AWG",
      "ATV",   "CW",   "DVF", "FIH", "GCEU09", "HES", "HSC",   "HT09",   "JK",    "JR",    "MPK",
      "MUF09", "NOTF", "RDP", "SWL", "WMK",    "YL",  "YLCW",  "YLF",    "YLUKW"},
     "F"};
 
-const DokSpec kHswDoks{
+const DokListData kHswDoks{
     {"Z01",    "Z08",  "Z35",     "Z47",    "Z78",   "Z84",     "Z85",     "Z91",   "DN",
      "SWL",    "YL",   "IPA",     "GDM",    "IBF",   "AWG",     "SAX",     "JR",    "MF",
      "LMM",    "CW",   "QRP",     "DSA",    "DVH",   "DVS",     "DVW",     "YLH",   "DRK",
@@ -42,9 +43,9 @@ const DokSpec kHswDoks{
      "20FBW",  "MRR",  "1000WMS", "MIT800", "8EEK",  "1000TGM", "600UL",   "VFL09"},
     "HSW"};
 
-const DokSpec kThueringenDoks{{"Z83", "Z88", "Z90", "THR", "DVX"}, "X"};
+const DokListData kThueringenDoks{{"Z83", "Z88", "Z90", "THR", "DVX"}, "X"};
 
-const DokSpec kRuhrgebietDoks{{"Z40", "Z45", "Z59", "Z63", "Z81", "DRG", "JR", "YLL"}, "L"};
+const DokListData kRuhrgebietDoks{{"Z40", "Z45", "Z59", "Z63", "Z81", "DRG", "JR", "YLL"}, "L"};
 
 }  // namespace
 

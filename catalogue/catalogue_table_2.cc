@@ -8,22 +8,22 @@
 namespace korvelant::catalogue {
 namespace {
 
-const DokSpec kDistrictIOnly{{}, "I"};
+const DokListData kDistrictIOnly{{}, "I"};
 
-const DokSpec kNordseeDoks{{"Z02", "Z31", "Z36", "Z43", "Z53", "Z65", "ND", "DVI"}, "I"};
+const DokListData kNordseeDoks{{"Z02", "Z31", "Z36", "Z43", "Z53", "Z65", "ND", "DVI"}, "I"};
 
-const DokSpec kBrandenburgBerlinDoks{
+const DokListData kBrandenburgBerlinDoks{
     {"Z20", "Z86", "Z94", "BLN", "BRA", "DVD", "DVY", "YLY", "NOTY"}, "DY"};
 
-const DokSpec kKoelnAachenDoks{{"Z12", "Z32", "Z37", "KA", "DVG"}, "G"};
+const DokListData kKoelnAachenDoks{{"Z12", "Z32", "Z37", "KA", "DVG"}, "G"};
 
-const DokSpec kVfdbDoks{{"VFDB", "DVZ", "CPU", "MKF09", "STORKOW800"}, "Z"};
-const DokSpec kDistrictZOnly{{}, "Z"};
+const DokListData kVfdbDoks{{"VFDB", "DVZ", "CPU", "MKF09", "STORKOW800"}, "Z"};
+const DokListData kDistrictZOnly{{}, "Z"};
 
-const DokSpec kSchleswigHolsteinDoks{
+const DokListData kSchleswigHolsteinDoks{
     {"Z10", "Z71", "Z79", "DVM", "ITU", "MF", "SH", "SHF", "YLM", "50IPASH"}, "M"};
 
-const DokSpec kSchwabenDoks{{"Z30", "DVT"}, "T"};
+const DokListData kSchwabenDoks{{"Z30", "DVT"}, "T"};
 
 }  // namespace
 

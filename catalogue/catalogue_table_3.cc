@@ -8,34 +8,35 @@
 namespace korvelant::catalogue {
 namespace {
 
-const DokSpec kWestfalenNordQrpDoks{
+const DokListData kWestfalenNordQrpDoks{
     {"1N", "2N", "3N", "4N", "5N", "6N", "7N", "8N", "9N", "10N", "11N", "12N", "13N", "WN"}, ""};
 
-const DokSpec kWestfalenNordDoks{{"1N", "2N", "3N", "4N", "5N", "6N", "7N", "8N", "9N", "10N",
-                                  "11N", "12N", "13N", "WN", "Z14", "Z41", "Z60", "Z80"},
-                                 "N"};
+const DokListData kWestfalenNordDoks{{"1N", "2N", "3N", "4N", "5N", "6N", "7N", "8N", "9N", "10N",
+                                      "11N", "12N", "13N", "WN", "Z14", "Z41", "Z60", "Z80"},
+                                     "N"};
 
-const DokSpec kWestfalenNordAktivDoks{{"WN", "Z14", "Z41", "Z60", "Z80"}, "N"};
+const DokListData kWestfalenNordAktivDoks{{"WN", "Z14", "Z41", "Z60", "Z80"}, "N"};
 
-const DokSpec kNordrheinDoks{{"BY", "DIG", "DVR", "XRAY", "XX", "YL", "YLR", "CM86", "RDP"}, "R"};
+const DokListData kNordrheinDoks{{"BY", "DIG", "DVR", "XRAY", "XX", "YL", "YLR", "CM86", "RDP"},
+                                 "R"};
 
-const DokSpec kSaarDoks{{"Z19"}, "Q"};
+const DokListData kSaarDoks{{"Z19"}, "Q"};
 
-const DokSpec kNordDoks{
+const DokListData kNordDoks{
     {"Z07",    "Z27",    "Z28",     "Z50",   "Z56",     "Z70",     "Z72",    "Z73",   "Z19",
      "Z10",    "Z71",    "Z79",     "Z87",   "Z89",     "100SFO",  "800LAU", "40E13", "09SAR",
      "IR2009", "50H28",  "1080DUD", "60H19", "8EEK",    "QCWA09",  "WTL700", "44I21", "09TWN",
      "IPAHB",  "9VARUS", "30I38",   "40I23", "RSHKT09", "WOLFM05", "BUGA09"},
     "EHIMV"};
 
-const DokSpec kUkwNordseeDoks{
+const DokListData kUkwNordseeDoks{
     {"Z02",    "Z31",   "Z36",   "Z43",   "Z53",      "Z65",   "40I23",      "DVI",
      "IPAHB",  "DOK",   "33I28", "DKTOS", "OL900",    "60I15", "60VEGESACK", "75I04",
      "QCWA08", "30I37", "60I08", "50I19", "60BHVI05", "QCWA",  "YLI",        "AWG",
      "YL",     "RDP",   "ND",    "JR",    "HFC",      "FZH",   "DSW",        "CW"},
     "I"};
 
-const DokSpec kRheinlandPfalzWocheDoks{
+const DokListData kRheinlandPfalzWocheDoks{
     {"Z11", "Z22", "Z74", "Z77", "Z82", "JR", "DVK", "RP", "DST2008", "CPU"}, "K"};
 
 }  // namespace

@@ -134,6 +134,8 @@ inline constexpr int kDefaultPageBuffers = 160;
 // Runs automatically at program exit when the engine is still started.
 int EngineStop();
 bool EngineStarted();
+// The version of the engine and its file format, as the file-object layer checks it at start-up.
+std::string_view EngineVersion();
 int EngineBufferCount();           // buffers obtained by EngineStart (0 when stopped)
 OsFileSystem* EngineFileSystem();  // the layer given to EngineStart (nullptr when stopped)
 

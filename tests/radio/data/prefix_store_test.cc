@@ -196,6 +196,24 @@ TEST_F(PrefixFilesDamageTest, DamagedRecordsAreSkippedWithAMessage) {
   EXPECT_EQ(table.prefix_count(), 1u);
 }
 
+TEST_F(PrefixFilesDamageTest, TruncatedDataFileStillServesTheRecordsLeft) {
+  PrefixImportReport report;
+  ASSERT_TRUE(ImportCountryFile(TestDataFile("cty_small.csv"), data(), &report));
+  // Cut the last record of KVPREFIX in half, as a disk that filled up might have left it.
+  const std::string dat = File("KVPREFIX.DAT");
+  const auto size = std::filesystem::file_size(dat);
+  std::filesystem::resize_file(dat, size - 90);
+  std::unique_ptr<PrefixFiles> files;
+  ASSERT_TRUE(PrefixFiles::Open(data(), &files).ok());
+  auto match = ResolvePrefix(*files, "DL1ABC");
+  ASSERT_TRUE(match);
+  EXPECT_EQ(match->record.dxcc, 230);
+  PrefixTable table;
+  ASSERT_TRUE(files->LoadInto(&table).ok());
+  EXPECT_GE(table.prefix_count() + 1, report.prefixes);
+  EXPECT_LE(table.prefix_count(), report.prefixes);
+}
+
 TEST_F(PrefixFilesDamageTest, MissingFilesAreCreatedEmpty) {
   std::unique_ptr<PrefixFiles> files;
   ASSERT_TRUE(PrefixFiles::Open(data(), &files).ok());

@@ -29,6 +29,7 @@ TEST(EngineStartStop, RefusesBadStartsAndWorkBeforeTheStart) {
   ASSERT_EQ(EngineStart(kDefaultPageBuffers), kOk);
   EXPECT_EQ(EngineBufferCount(), 160);
   EXPECT_EQ(EngineFileSystem(), PosixFileSystem());
+  EXPECT_EQ(EngineVersion(), "05.53");
   EXPECT_EQ(EngineStop(), kOk);
 }
 
