@@ -175,9 +175,15 @@ int EngineStop() {
 bool EngineStarted() {
   return State().started;
 }
+
+std::string_view EngineVersion() {
+  return "05.53";
+}
+
 int EngineBufferCount() {
   return State().started ? State().cache.size() : 0;
 }
+
 OsFileSystem* EngineFileSystem() {
   return State().fs;
 }

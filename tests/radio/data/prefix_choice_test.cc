@@ -32,7 +32,7 @@ TEST(PrefixChoice, RowsFillTheirColumns) {
   EXPECT_EQ(row.remark, std::string(20, ' '));
   row = choice.Row(1);
   EXPECT_EQ(row.nr, "  1");
-  EXPECT_EQ(row.land, "A country name longer th");
+  EXPECT_EQ(row.land, "A country name longer tha");
   EXPECT_EQ(row.land.size(), 25u);
   EXPECT_EQ(row.remark, "WAE                 ");
   row = choice.Row(2);  // no entity, no zones: blank cells
