@@ -232,13 +232,14 @@ struct KeyHeaderInfo {
 // Adds a record in the first free slot (the most recently removed one) or at the end. `record`
 // holds the record; a shorter span is filled up with zero bytes, bytes past RecLen are ignored.
 [[nodiscard]] int InsertRecord(Fileblock* fb, std::span<const uint8_t> record, int32_t& recno);
-// Overwrites record `recno` (same length rules). 0: 10130; outside 1..NumRecs: 10135. The caller
-// must not write a removed slot (its first 4 bytes hold the free chain).
+// Overwrites record `recno` (same length rules). 0: 10130; outside 1..NumRecs, or a removed slot
+// (whose first 4 bytes hold the free chain): 10135, nothing written.
 [[nodiscard]] int WriteRecord(Fileblock* fb, int32_t recno, std::span<const uint8_t> record);
 // Reads RecLen bytes of record `recno` into `buffer` (at least RecLen bytes, else 10205).
 // Outside 1..NumRecs: 10070. A removed slot is read as it is (see ReadRecordMark).
 [[nodiscard]] int ReadRecord(Fileblock* fb, int32_t recno, std::span<uint8_t> buffer);
-// Puts the slot into the free chain. Outside 1..NumRecs: 10135, nothing changes.
+// Puts the slot into the free chain. Outside 1..NumRecs, or a slot that holds no live record
+// (removing it twice would make the chain loop): 10135, nothing changes.
 [[nodiscard]] int RemoveRecord(Fileblock* fb, int32_t recno);
 // The first 4 bytes of slot `recno` (0 = live record). Outside 1..NumRecs: 10070.
 [[nodiscard]] int ReadRecordMark(Fileblock* fb, int32_t recno, int32_t& mark);
@@ -248,7 +249,9 @@ struct KeyHeaderInfo {
 
 // ---- Records (variable length) ----------------------------------------------------------------
 // RecLen is the section length S; a record is a chain of sections (the first holds S-6 record
-// bytes, each continuation S-7). Keys refer to the first section. Requires RecLen >= 21.
+// bytes, each continuation S-7). Keys refer to the first section. A section count is 16 bits, so
+// a RecLen above 65541 cannot hold sections: 10040. Write and remove of a slot that holds no live
+// record: 10135.
 
 [[nodiscard]] int InsertVarRecord(Fileblock* fb, std::span<const uint8_t> record, int32_t& recno);
 // Writes the new continuation chain, releases the old one, then overwrites the first section.

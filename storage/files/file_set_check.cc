@@ -72,10 +72,35 @@ bool CheckDefinition(engine::Fileblock* fb, const engine::DataHeaderInfo& data,
   return match;
 }
 
-// Reads every live record and looks each of its keys up in its index.
+// One entry an index should hold: the key its record gives, and the record's number.
+struct Entry {
+  std::string key;
+  int32_t recno;
+};
+
+// Index order: keys bytewise unsigned (std::string compares bytes as unsigned char), a shorter
+// key first; equal keys by record number.
+bool EntryLess(const Entry& a, const Entry& b) {
+  const int c = a.key.compare(b.key);
+  return c != 0 ? c < 0 : a.recno < b.recno;
+}
+
+// Reads every live record once, then walks each index in key order beside the entries its
+// records should give, sorted the same way. Walking an index front to back reads each page once,
+// where looking every key up would read the upper pages again and again.
+//
+// The structural check has already established that every index holds exactly one entry per live
+// record, so an expected entry that the walk does not meet is the whole story of a fault.
 void CheckIndexContents(engine::Fileblock* fb, const engine::DataHeaderInfo& data,
                         const FileDefinition& def, FaultList& faults, int* error) {
   std::vector<uint8_t> buffer(static_cast<size_t>(std::max(def.BufferSize(), data.rec_len)));
+  std::vector<uint8_t> arena;  // the live records, one after the other
+  struct Live {
+    int32_t recno;
+    size_t offset;
+    size_t length;
+  };
+  std::vector<Live> records;
   for (int32_t recno = 1; recno <= data.num_recs; ++recno) {
     int32_t mark = 0;
     if (int rc = engine::ReadRecordMark(fb, recno, mark)) {
@@ -83,46 +108,60 @@ void CheckIndexContents(engine::Fileblock* fb, const engine::DataHeaderInfo& dat
       return;
     }
     if (mark != 0) continue;  // a deleted slot or a continuation section
-    std::span<const uint8_t> record;
+    int32_t length = data.rec_len;
     if (def.variable_length) {
-      int32_t length = 0;
       if (int rc = engine::ReadVarRecord(fb, recno, buffer, length)) {
         faults.Add("record " + std::to_string(recno) + ": cannot be read (error " +
                    std::to_string(rc) + ")");
         continue;
       }
-      record = std::span<const uint8_t>(buffer.data(), static_cast<size_t>(length));
-    } else {
-      if (int rc = engine::ReadRecord(fb, recno, buffer)) {
-        *error = rc;
-        return;
-      }
-      record = std::span<const uint8_t>(buffer.data(), static_cast<size_t>(data.rec_len));
+    } else if (int rc = engine::ReadRecord(fb, recno, buffer)) {
+      *error = rc;
+      return;
     }
-    for (int k = 1; k <= def.KeyCount(); ++k) {
-      const std::string key = def.build_key(k, record);
-      const std::string where = "record " + std::to_string(recno) + ": key " + std::to_string(k);
+    records.push_back({recno, arena.size(), static_cast<size_t>(length)});
+    arena.insert(arena.end(), buffer.begin(), buffer.begin() + length);
+  }
+
+  std::vector<Entry> expected;
+  expected.reserve(records.size());
+  for (int k = 1; k <= def.KeyCount(); ++k) {
+    expected.clear();
+    for (const Live& r : records) {
+      std::string key =
+          def.build_key(k, std::span<const uint8_t>(arena.data() + r.offset, r.length));
       if (key.size() > static_cast<size_t>(def.keys[k - 1].length)) {
-        faults.Add(where + " is longer than its index allows");
+        faults.Add("record " + std::to_string(r.recno) + ": key " + std::to_string(k) +
+                   " is longer than its index allows");
         continue;
       }
-      bool present = false;
-      if (def.keys[k - 1].duplicates) {
-        if (int rc = engine::HasKey(fb, k, recno, key, present)) {
-          *error = rc;
-          return;
-        }
-      } else {
-        int32_t found = 0;
-        const int rc = engine::LocateKey(fb, k, found, key);
-        if (rc != 0 && rc != engine::kErrKeyNotFound) {
-          *error = rc;
-          return;
-        }
-        present = rc == 0 && found == recno;
-      }
-      if (!present) faults.Add(where + " is missing from its index");
+      expected.push_back({std::move(key), r.recno});
     }
+    std::sort(expected.begin(), expected.end(), EntryLess);
+
+    auto missing = [&](const Entry& e) {
+      faults.Add("record " + std::to_string(e.recno) + ": key " + std::to_string(k) +
+                 " is missing from its index");
+    };
+    if (int rc = engine::ResetCursor(fb, k)) {
+      *error = rc;
+      return;
+    }
+    size_t next = 0;
+    Entry entry{std::string(), 0};
+    int rc;
+    while ((rc = engine::StepNext(fb, k, entry.recno, entry.key)) == 0) {
+      while (next < expected.size() && EntryLess(expected[next], entry)) missing(expected[next++]);
+      if (next < expected.size() && expected[next].recno == entry.recno &&
+          expected[next].key == entry.key) {
+        ++next;
+      }
+    }
+    if (rc != engine::kErrEndOfIndex) {
+      *error = rc;
+      return;
+    }
+    while (next < expected.size()) missing(expected[next++]);
   }
 }
 

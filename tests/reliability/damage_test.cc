@@ -39,6 +39,7 @@ struct Figures {
   int64_t refused = 0;
   int64_t unseen_by_open = 0;  // opened, check found the damage, rebuild repaired it
   std::map<int, int64_t> refusals;
+  std::vector<std::string> unseen_examples;
 };
 
 class DamageTest : public ::testing::Test {
@@ -99,7 +100,7 @@ class DamageTest : public ::testing::Test {
     OpenOutcome outcome = qso->last_open_outcome();
     int64_t kept = qso->last_rebuild().records_kept;
     std::optional<Model> found;
-    if (outcome != OpenOutcome::kOpened) found = ReadAll(qso);
+    if (outcome != OpenOutcome::kOpened && index_only) found = ReadAll(qso);
     (void)ReleaseFile(qso);
     CloseAllFileObjects();
     ASSERT_TRUE(storage_.Restart());
@@ -107,25 +108,34 @@ class DamageTest : public ::testing::Test {
     std::vector<std::string> faults = CheckOnDisk(path);
     if (outcome == OpenOutcome::kOpened && !faults.empty()) {
       ++f_.unseen_by_open;
+      if (f_.unseen_examples.size() < 12) f_.unseen_examples.push_back(context + ": " + faults[0]);
       RebuildReport report;
       FileStatus rebuilt = RebuildFileSet(path, QsoLogDefinition(kContest), &report);
       EXPECT_TRUE(rebuilt.ok()) << context << ": rebuild failed with " << rebuilt.error();
       faults = CheckOnDisk(path);
-      if (rebuilt.ok()) {
-        if (std::optional<ReopenResult> r = ReopenAndCheck(run_, context)) found = r->qsos;
-      }
     } else if (outcome == OpenOutcome::kOpened) {
       ++f_.opened;
-      if (std::optional<ReopenResult> r = ReopenAndCheck(run_, context)) found = r->qsos;
     } else if (outcome == OpenOutcome::kCreated) {
       ++f_.created;
     } else if (outcome == OpenOutcome::kRebuilt) {
       ++f_.rebuilt;
       f_.kept_by_rebuilds += kept;
     }
-    alarm(0);
     EXPECT_TRUE(faults.empty()) << context << ": " << faults.size() << " faults, first "
                                 << faults[0];
+    // Damage to the data file may change what a record says (even its QSO number), so only
+    // damage to the index alone lets the QSOs be compared; either way the next open works.
+    if (index_only) {
+      if (std::optional<ReopenResult> r = ReopenAndCheck(run_, context)) found = r->qsos;
+    } else {
+      FileStatus again = AcquireQsoLog(run_, kContest, &qso);
+      EXPECT_TRUE(again.ok()) << context << ": the next open failed with " << again.error();
+      if (again.ok()) {
+        EXPECT_EQ(qso->last_open_outcome(), OpenOutcome::kOpened) << context;
+        (void)ReleaseFile(qso);
+      }
+    }
+    alarm(0);
     if (index_only) {
       EXPECT_NE(outcome, OpenOutcome::kCreated) << context;
       ASSERT_TRUE(found.has_value()) << context;
@@ -144,6 +154,9 @@ class DamageTest : public ::testing::Test {
         static_cast<long long>(f_.unseen_by_open));
     for (const auto& [e, n] : f_.refusals) std::printf(" %d x%lld", e, static_cast<long long>(n));
     std::printf("\n");
+    for (const auto& example : f_.unseen_examples) {
+      std::printf("  unseen by the open: %s\n", example.c_str());
+    }
   }
 
   // Every way of damaging one byte: 0, 0xFF and each single bit flipped.
