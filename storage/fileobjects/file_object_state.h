@@ -8,12 +8,31 @@
 
 #include "storage/fileobjects/error_trail.h"
 #include "storage/fileobjects/file_object.h"
+#include "storage/fileobjects/retry_decision.h"
 
 namespace korvelant::engine {
 class Fileblock;
 }
 
 namespace korvelant {
+
+// Makes an engine call, and makes it again while the retry decision says so. Returns the last
+// call's error (0 on success), or 0x7058 when the retry question could not be asked.
+template <typename Call>
+inline int WithRetry(const std::string& alias, Call&& call) {
+  RetryDecision retry(alias);
+  for (;;) {
+    int error = call();
+    switch (retry.After(error)) {
+      case RetryDecision::Verdict::kStop:
+        return error;
+      case RetryDecision::Verdict::kReentered:
+        return kErrRetryReentered;
+      case RetryDecision::Verdict::kRetry:
+        break;
+    }
+  }
+}
 
 struct FileObject::State {
   // One public operation of a file object. The outermost one starts the error trail and, when
@@ -47,6 +66,7 @@ struct FileObject::State {
   FileStatus OpenFile(FileObject& o, Operation& op);
   int CheckDefinition(FileObject& o);
   int CheckDataFreeChain(FileObject& o);
+  int CheckIndexEnds(FileObject& o);
   // Closes the file set without touching its files' state further and refuses every later
   // operation with `error` until Close (fatal error handling).
   void Abandon(FileObject& o, int error);

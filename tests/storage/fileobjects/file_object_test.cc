@@ -497,18 +497,43 @@ TEST_F(FileObjectTest, RetryAfterYesSucceeds) {
   EXPECT_EQ(o->last_open_outcome(), OpenOutcome::kCreated);
 }
 
-TEST_F(FileObjectTest, ShortReadDeletesIndexAndNextOpenRebuilds) {
+// Damage deep inside an index (a leaf in the middle of the tree, which opening does not read)
+// shows when a read reaches it: a short read, after which the index is deleted and rebuilt on
+// the next start.
+TEST_F(FileObjectTest, DamagedPageDeletesIndexAndNextOpenRebuilds) {
   FileObject* o = Acquire();
-  Insert(o, "ALPHA", "C1");
-  Insert(o, "BRAVO", "C2");
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "N%03d", i);
+    names.push_back(name);
+    Insert(o, name, name);
+  }
   ASSERT_TRUE(ReleaseFileObject(o).ok());
 
-  engine::FaultFileSystem fault(engine::PosixFileSystem());
-  ASSERT_TRUE(storage_.Restart(&fault));
+  // Index 2 (key length 10, items of 19 bytes): find a child of the root that is neither its
+  // first nor its last, and give it an impossible item count.
+  std::string ix = ReadWholeFile(Ix());
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(ix.data());
+  const int64_t page_bytes_1 = GetI32(b + 12);
+  int64_t row = 0;
+  for (int k = 0, off = 0; k < 4; ++k) {
+    row += GetI32(b + off + 12);
+    off += GetI32(b + off + 12);
+  }
+  const int32_t root = GetI32(b + page_bytes_1 + 16);
+  const uint8_t* root_page = b + root * row + page_bytes_1;
+  ASSERT_GE(GetU16(root_page), 2) << "the tree should have a root with several children";
+  const int32_t middle = GetI32(root_page + 6 + 4);  // ChildRef of item 1
+  PutU16(reinterpret_cast<uint8_t*>(ix.data()) + middle * row + page_bytes_1, 999);
+  WriteWholeFile(Ix(), ix);
+
   o = Acquire();
   ASSERT_EQ(o->last_open_outcome(), OpenOutcome::kOpened);
-  fault.ShortenNth(engine::FaultOp::kRead, 1, 3);  // the next read returns 3 bytes
-  EXPECT_EQ(o->ReadFirst(2).error(), kErrShortRead);
+  FileStatus s;
+  for (s = o->ReadFirst(2); s.ok(); s = o->ReadNext(2)) {
+  }
+  EXPECT_EQ(s.error(), kErrShortRead);
   EXPECT_EQ(storage_.fatal().errors(), std::vector<int>{kErrShortRead});
   EXPECT_FALSE(std::filesystem::exists(Ix()));
   ASSERT_TRUE(std::filesystem::exists(Dat()));
@@ -517,8 +542,8 @@ TEST_F(FileObjectTest, ShortReadDeletesIndexAndNextOpenRebuilds) {
   ASSERT_TRUE(storage_.Restart());
   o = Acquire();
   EXPECT_EQ(o->last_open_outcome(), OpenOutcome::kRebuilt);
-  EXPECT_EQ(o->last_rebuild().records_kept, 2);
-  EXPECT_EQ(Walk(o, 2), (std::vector<std::string>{"ALPHA", "BRAVO"}));
+  EXPECT_EQ(o->last_rebuild().records_kept, 200);
+  EXPECT_EQ(Walk(o, 2).size(), 101u);  // Walk stops after 100
 }
 
 }  // namespace
