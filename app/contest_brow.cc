@@ -117,6 +117,9 @@ TContestBrow::TContestBrow(ContestModule& module, QWidget* parent)
   right->addWidget(lhinweisupdate_);
   outer->addLayout(right, 1);
 
+  OnOpenConfiguration = [this](ConfigMode mode) {
+    return ShowContestConfig(module_, mode, this);
+  };
   connect(btnNeukv3_, &QPushButton::clicked, this, [this] { btnNeukv3Click(); });
   connect(btnAendernKv3_, &QPushButton::clicked, this, [this] { btnAendernKv3Click(); });
   connect(btnLoeschenKv3_, &QPushButton::clicked, this, [this] { btnLoeschenKv3Click(); });
@@ -126,6 +129,7 @@ TContestBrow::TContestBrow(ContestModule& module, QWidget* parent)
 
   ApplyPictures();
   const SuiteSettings& s = WorkingSettings();
+  setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("TContestBrow { background: %1 }").arg(Colour(s.background_colour)));
   RefreshOwnCall();
   lHinweis_->setText(FromWindows1252(module_.definition().EditionName +

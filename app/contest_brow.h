@@ -8,13 +8,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/contest_config.h"
 #include "app/contest_module.h"
 #include "controls/tqv_brow.h"
 
 namespace korvelant {
-
-// How the configuration dialog is opened from the list.
-enum class ConfigMode { kNew, kChange, kChangeOnly };
 
 class TContestBrow : public QWidget {
   Q_OBJECT
@@ -24,8 +22,7 @@ class TContestBrow : public QWidget {
   ~TContestBrow() override;
 
   // The configuration dialog for the current contest record; returns true when it was closed
-  // with its start button. Installed by the program; without one "Neu" and "Starten" only
-  // report that no dialog is available.
+  // with its start button. ShowContestConfig unless a test puts another in its place.
   std::function<bool(ConfigMode)> OnOpenConfiguration;
   // The logging window for the contest; returns when it has closed.
   std::function<void(int32_t contest_number)> OnOpenLogging;

@@ -83,7 +83,7 @@ bool ContestConfigForm::AsksLdk() const {
 }
 
 void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_only,
-                             OwnStationData station, int32_t local_time_offset,
+                             ConfigStationData station, int32_t local_time_offset,
                              std::string_view own_locator) {
   existing_ = is_existing;
   evaluation_stored_ = is_existing;
@@ -434,6 +434,14 @@ void ContestConfigForm::FieldEnter(ConfigField field) {
 }
 
 void ContestConfigForm::FieldExit(ConfigField field) {
+  if (field == ConfigField::kCall) {
+    if ((type_ == '7' || type_ == 'f') && contest_.ExtraNumber() == 0 && f_.eJahre == "0") {
+      std::string number = storage_.MemberNumberOf(f_.eCall, type_);
+      // A stored "0" means no membership, like no entry at all.
+      f_.eJahre = number.empty() ? "0" : Cut(number, static_cast<size_t>(f_.eJahre_length));
+    }
+    return;
+  }
   if (!IsDateTimeField(field)) return;
   std::string& text = FieldText(field);
   bool is_date = field == ConfigField::kDateFrom || field == ConfigField::kDateTo;

@@ -57,7 +57,7 @@ enum class CloseResult { kStay, kStart, kClose, kCancel };
 enum class StartMode { kNone, kCw, kSsb, kFm, kPr };
 
 // The suite's own-station data the dialog shows and writes back.
-struct OwnStationData {
+struct ConfigStationData {
   std::string name;
   std::string street;
   std::string postcode_place;  // "PLZ+Ort": postcode, one blank, place
@@ -78,7 +78,10 @@ class ContestConfigStorage {
   virtual bool InsertEvaluation(const EvaluationRecord& evaluation) = 0;
   virtual bool UpdateEvaluation(const EvaluationRecord& evaluation) = 0;
   // Writes the suite's own-station record (creating it when missing).
-  virtual bool WriteOwnStation(const OwnStationData& station) = 0;
+  virtual bool WriteOwnStation(const ConfigStationData& station) = 0;
+  // The member number the suite's call-book holds for `call`: the DIG number for contest type
+  // '7', the AGCW number for 'f'. Empty when there is none.
+  virtual std::string MemberNumberOf(std::string_view call, char contest_type) = 0;
 };
 
 // One row of the summary ("Auswertung"); values right-aligned in 5 positions.
@@ -168,13 +171,13 @@ class ContestConfigForm {
 
   // The opening steps. `contest_type` is the code of a new contest (an existing one keeps its
   // own); `station` the suite's own-station data; `local_time_offset` the program-wide offset.
-  void Open(bool is_existing, char contest_type, bool change_only, OwnStationData station,
+  void Open(bool is_existing, char contest_type, bool change_only, ConfigStationData station,
             int32_t local_time_offset, std::string_view own_locator);
 
   ContestConfigFields& fields() { return f_; }
   const ContestConfigFields& fields() const { return f_; }
   bool is_existing() const { return existing_; }
-  const OwnStationData& station() const { return station_; }
+  const ConfigStationData& station() const { return station_; }
   int32_t local_time_offset() const { return local_time_offset_; }
   // The fields currently marked light red.
   bool IsMarked(ConfigField field) const;
@@ -187,7 +190,9 @@ class ContestConfigForm {
   // eteilnahmeart click with the new selection.
   void ClassClick(int index);
 
-  // Entering and leaving a date or time field (kDateFrom .. kTimeTo).
+  // Entering and leaving a field. Date and time fields (kDateFrom .. kTimeTo) are completed on
+  // leaving; leaving the call field of types '7' and 'f' fills in the member number from the
+  // call-book while the number field reads "0".
   void FieldEnter(ConfigField field);
   void FieldExit(ConfigField field);
   // Any edit of name, call, DOK, locator, postcode or a date field resets its warning colour;
@@ -226,7 +231,7 @@ class ContestConfigForm {
   ContestConfigStorage& storage_;
   std::string dir_;
   ContestConfigFields f_;
-  OwnStationData station_;
+  ConfigStationData station_;
   std::string own_locator_;
   int32_t local_time_offset_ = 0;
   bool existing_ = false;

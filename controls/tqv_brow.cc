@@ -81,7 +81,7 @@ TqvBrow::TqvBrow(QWidget* parent) : QWidget(parent) {
   bottom->setContentsMargins(2, 2, 2, 2);
   bottom->addWidget(new QLabel(QStringLiteral("Sortierung:"), this));
   sort_list_ = new QComboBox(this);
-  sort_list_->setFixedWidth(80);
+  sort_list_->setFixedWidth(120);
   sort_list_->setPlaceholderText(QStringLiteral("Sortierung"));
   bottom->addWidget(sort_list_);
   auto* search_picture = new QLabel(this);

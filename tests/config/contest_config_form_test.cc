@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "catalogue/contest_catalogue.h"
 #include "radio/clock.h"
@@ -42,10 +43,14 @@ class FakeStorage : public ContestConfigStorage {
     stored_evaluation = evaluation;
     return true;
   }
-  bool WriteOwnStation(const OwnStationData& data) override {
+  bool WriteOwnStation(const ConfigStationData& data) override {
     ++station_writes;
     station = data;
     return true;
+  }
+  std::string MemberNumberOf(std::string_view call, char contest_type) override {
+    auto it = members.find(std::string(1, contest_type) + std::string(call));
+    return it == members.end() ? std::string() : it->second;
   }
   int Writes() const {
     return contest_inserts + contest_updates + evaluation_inserts + evaluation_updates;
@@ -57,11 +62,12 @@ class FakeStorage : public ContestConfigStorage {
   int station_writes = 0;
   ContestRecord stored_contest;
   EvaluationRecord stored_evaluation;
-  OwnStationData station;
+  ConfigStationData station;
+  std::map<std::string, std::string> members;  // type + call -> member number
 };
 
-OwnStationData Station() {
-  OwnStationData s;
+ConfigStationData Station() {
+  ConfigStationData s;
   s.name = "Hans";
   s.street = "Deichweg 1";
   s.postcode_place = "26123 Oldenburg Nord";
@@ -420,8 +426,37 @@ TEST_F(ConfigFormTest, AgeFieldStoresNumbersAndRefusesOtherText) {
     fields().eLoc = "JO43AB";
     fields().eJahre = c.text;
     EXPECT_EQ(form_->Save(SaveTrigger::kClose) == SaveResult::kSaved, c.saved);
-    if (c.saved) EXPECT_EQ(storage_.stored_contest.ExtraNumber(), c.stored);
-    if (!c.saved) EXPECT_TRUE(form_->IsMarked(ConfigField::kExtra));
+    if (c.saved) {
+      EXPECT_EQ(storage_.stored_contest.ExtraNumber(), c.stored);
+    } else {
+      EXPECT_TRUE(form_->IsMarked(ConfigField::kExtra));
+    }
+  }
+}
+
+TEST_F(ConfigFormTest, LeavingTheCallFillsTheMemberNumberFromTheCallBook) {
+  storage_.members["7DL1ABC"] = "1234";
+  storage_.members["fDL1ABC"] = "0";  // a stored 0 is no membership
+  storage_.members["fDK2XY"] = "567";
+  struct Case {
+    char type;
+    std::string number_before, call, number_after;
+  } cases[] = {
+      {'7', "0", "DL1ABC", "1234"},    // DIG number found
+      {'7', "0", "DK9ZZ", "0"},        // no entry
+      {'7', "88", "DL1ABC", "88"},     // a number typed already stays
+      {'f', "0", "DL1ABC", "0"},       // stored "0"
+      {'f', "0", "DK2XY", "567"},      // AGCW number found
+      {'I', "", "DL1ABC", ""},         // other types look nothing up
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.type) + " " + c.call);
+    contest_.Clear();
+    OpenNew(c.type);
+    fields().eJahre = c.number_before;
+    fields().eCall = c.call;
+    form_->FieldExit(ConfigField::kCall);
+    EXPECT_EQ(fields().eJahre, c.number_after);
   }
 }
 

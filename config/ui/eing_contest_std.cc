@@ -1,0 +1,660 @@
+#include "config/ui/eing_contest_std.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "controls/text_convert.h"
+
+namespace korvelant {
+
+namespace {
+
+const char kWarningStyle[] = "background-color: rgb(255, 128, 128)";
+
+QString T(std::string_view windows1252) {
+  return FromWindows1252(windows1252);
+}
+
+QLabel* ValueLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
+}
+
+}  // namespace
+
+TEingContestStd::TEingContestStd(ContestConfigForm& form, QWidget* parent)
+    : QDialog(parent), form_(form) {
+  setModal(true);
+  auto* outer = new QVBoxLayout(this);
+  auto* columns = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left, 3);
+  columns->addLayout(right, 2);
+  outer->addLayout(columns, 1);
+
+  // "Angaben zum Contest".
+  auto* contest_group = new QGroupBox(QStringLiteral("Angaben zum Contest"), this);
+  auto* cg = new QGridLayout(contest_group);
+  cg->addWidget(new QLabel(QStringLiteral("Contestname:"), contest_group), 0, 0);
+  eName_ = AddEdit(ConfigField::kName, 25);
+  cg->addWidget(eName_, 0, 1, 1, 3);
+  auto* btn_regeln = new QPushButton(QStringLiteral("Regeln"), contest_group);
+  cg->addWidget(btn_regeln, 0, 4);
+  cg->addWidget(new QLabel(QStringLiteral("Datum, von"), contest_group), 1, 0);
+  eDatumvon_ = AddEdit(ConfigField::kDateFrom, 10);
+  cg->addWidget(eDatumvon_, 1, 1);
+  cg->addWidget(new QLabel(QStringLiteral("bis"), contest_group), 1, 2);
+  eDatumbis_ = AddEdit(ConfigField::kDateTo, 10);
+  cg->addWidget(eDatumbis_, 1, 3);
+  cg->addWidget(new QLabel(QStringLiteral("UTC, von"), contest_group), 2, 0);
+  eZeitvon_ = AddEdit(ConfigField::kTimeFrom, 5);
+  cg->addWidget(eZeitvon_, 2, 1);
+  cg->addWidget(new QLabel(QStringLiteral("bis"), contest_group), 2, 2);
+  eZeitbis_ = AddEdit(ConfigField::kTimeTo, 5);
+  cg->addWidget(eZeitbis_, 2, 3);
+  left->addWidget(contest_group);
+
+  // "Contest- Teilnehmer".
+  auto* station_data = new QGroupBox(QStringLiteral("Contest- Teilnehmer"), this);
+  auto* sg = new QGridLayout(station_data);
+  sg->addWidget(new QLabel(QStringLiteral("Call:"), station_data), 0, 0);
+  eCall_ = AddEdit(ConfigField::kCall, 12);
+  sg->addWidget(eCall_, 0, 1);
+  sg->addWidget(new QLabel(QStringLiteral("SWL-Nr."), station_data), 0, 2);
+  eSWL_ = AddEdit(ConfigField::kSwl, 14);
+  sg->addWidget(eSWL_, 0, 3);
+  dok_label_ = new QLabel(QStringLiteral("DOK"), station_data);
+  sg->addWidget(dok_label_, 1, 0);
+  eDOK_ = AddEdit(ConfigField::kDok, 8);
+  sg->addWidget(eDOK_, 1, 1);
+  sg->addWidget(new QLabel(QStringLiteral("LOC"), station_data), 1, 2);
+  eLoc_ = AddEdit(ConfigField::kLocator, 6);
+  sg->addWidget(eLoc_, 1, 3);
+  sg->addWidget(new QLabel(QStringLiteral("Name"), station_data), 2, 0);
+  ecname_ = new QLineEdit(station_data);
+  ecname_->setMaxLength(50);
+  sg->addWidget(ecname_, 2, 1, 1, 3);
+  sg->addWidget(new QLabel(QString::fromUtf8("Straße"), station_data), 3, 0);
+  eStrasse_ = new QLineEdit(station_data);
+  eStrasse_->setMaxLength(50);
+  sg->addWidget(eStrasse_, 3, 1, 1, 3);
+  sg->addWidget(new QLabel(QStringLiteral("PLZ+Ort"), station_data), 4, 0);
+  ePLZ_ = AddEdit(ConfigField::kPostcode, 5);
+  sg->addWidget(ePLZ_, 4, 1);
+  eOrt_ = new QLineEdit(station_data);
+  eOrt_->setMaxLength(44);
+  sg->addWidget(eOrt_, 4, 2, 1, 2);
+  sg->addWidget(new QLabel(QStringLiteral("Land"), station_data), 5, 0);
+  eLand_ = new QLineEdit(station_data);
+  eLand_->setMaxLength(50);
+  sg->addWidget(eLand_, 5, 1, 1, 3);
+  left->addWidget(station_data);
+
+  // "Teilnahme" with the class list.
+  auto* participation = new QGroupBox(QStringLiteral("Teilnahme"), this);
+  auto* pl = new QVBoxLayout(participation);
+  class_group_ = new QGroupBox(QStringLiteral("Teilnahmeart   "), participation);
+  class_layout_ = new QGridLayout(class_group_);
+  class_buttons_ = new QButtonGroup(this);
+  pl->addWidget(class_group_);
+  left->addWidget(participation);
+
+  // The extras of the contest types.
+  zusatz_group_ = new QGroupBox(this);
+  auto* zg = new QGridLayout(zusatz_group_);
+  zusatz_caption1_ = new QLabel(zusatz_group_);
+  zusatz_caption2_ = new QLabel(zusatz_group_);
+  eJahre_ = AddEdit(ConfigField::kExtra, 6);
+  zg->addWidget(zusatz_caption1_, 0, 0);
+  zg->addWidget(eJahre_, 0, 1);
+  zg->addWidget(zusatz_caption2_, 1, 0);
+  left->addWidget(zusatz_group_);
+  party_group_ = new QGroupBox(this);
+  auto* pg = new QHBoxLayout(party_group_);
+  party_question_ = new QLabel(party_group_);
+  party_yes_ = new QRadioButton(QStringLiteral("ja"), party_group_);
+  party_no_ = new QRadioButton(QStringLiteral("nein"), party_group_);
+  pg->addWidget(party_question_);
+  pg->addWidget(party_yes_);
+  pg->addWidget(party_no_);
+  pg->addStretch(1);
+  left->addWidget(party_group_);
+  wertung_group_ = new QGroupBox(QStringLiteral("Wertungsgruppe"), this);
+  auto* wg = new QVBoxLayout(wertung_group_);
+  wertung_[0] = new QRadioButton(QStringLiteral("S: Single = Single OP"), wertung_group_);
+  wertung_[1] = new QRadioButton(QStringLiteral("M: Multi = Multi OP"), wertung_group_);
+  wertung_[2] = new QRadioButton(QStringLiteral("SWL:"), wertung_group_);
+  for (QRadioButton* b : wertung_) wg->addWidget(b);
+  left->addWidget(wertung_group_);
+  station_group_ = new QGroupBox(QStringLiteral("Station"), this);
+  auto* stg = new QVBoxLayout(station_group_);
+  station_text_ = new QPlainTextEdit(station_group_);
+  station_text_->setMinimumHeight(60);
+  station_selfbuilt_ = new QCheckBox(QStringLiteral("selbstgebauter Bausatz"), station_group_);
+  station_unique_ = new QCheckBox(QStringLiteral("individuelles Unikat"), station_group_);
+  stg->addWidget(station_text_);
+  stg->addWidget(station_selfbuilt_);
+  stg->addWidget(station_unique_);
+  left->addWidget(station_group_);
+  left->addStretch(1);
+
+  // "Mode".
+  auto* mode_group = new QGroupBox(QStringLiteral("Mode"), this);
+  auto* mg = new QHBoxLayout(mode_group);
+  mg->addWidget(new QLabel(QStringLiteral("Start mit:"), mode_group));
+  const char* mode_captions[4] = {"CW", "SSB", "FM", "PR"};
+  for (int i = 0; i < 4; ++i) {
+    modes_[i] = new QRadioButton(QString::fromLatin1(mode_captions[i]), mode_group);
+    mg->addWidget(modes_[i]);
+  }
+  mg->addStretch(1);
+  right->addWidget(mode_group);
+
+  // "Programm- Einstellungen".
+  auto* options = new QGroupBox(QStringLiteral("Programm- Einstellungen"), this);
+  auto* og = new QVBoxLayout(options);
+  date_auto_ = new QCheckBox(QStringLiteral("Datum automatisch setzen"), options);
+  time_auto_ = new QCheckBox(QStringLiteral("Zeit automatisch setzen"), options);
+  rst_sent_fixed_ = new QCheckBox(QStringLiteral("RST sent mit 59(9) fest vorgeben"), options);
+  rst_rcvd_fixed_ = new QCheckBox(QStringLiteral("RST rcvd mit 59(9) fest vorgeben"), options);
+  band_auto_ =
+      new QCheckBox(QStringLiteral("Band automatisch entsprechend der Zeit setzen"), options);
+  for (QCheckBox* b : {date_auto_, time_auto_, rst_sent_fixed_, rst_rcvd_fixed_, band_auto_}) {
+    og->addWidget(b);
+  }
+  qsl_row_ = new QWidget(options);
+  auto* qr = new QHBoxLayout(qsl_row_);
+  qr->setContentsMargins(0, 0, 0, 0);
+  qsl_caption_ = new QLabel(QString::fromUtf8("Vorgaben für QSL-Druck:"), qsl_row_);
+  qr->addWidget(qsl_caption_);
+  qr->addWidget(new QLabel(QStringLiteral("QSL s"), qsl_row_));
+  eQSLw_ = new QLineEdit(qsl_row_);
+  eQSLw_->setMaxLength(1);
+  eQSLw_->setFixedWidth(28);
+  qr->addWidget(eQSLw_);
+  qr->addWidget(new QLabel(QStringLiteral("QSL r"), qsl_row_));
+  eqslr_ = new QLineEdit(qsl_row_);
+  eqslr_->setMaxLength(1);
+  eqslr_->setFixedWidth(28);
+  qr->addWidget(eqslr_);
+  qr->addStretch(1);
+  og->addWidget(qsl_row_);
+  rst_not_locked_ = new QCheckBox(QStringLiteral("RSTs nicht sperren"), options);
+  log_uncounted_dupes_ =
+      new QCheckBox(QStringLiteral("nicht gewertete Doppel-QSO in Log eintragen"), options);
+  log_uncounted_dupes_->setVisible(false);
+  og->addWidget(rst_not_locked_);
+  og->addWidget(log_uncounted_dupes_);
+  right->addWidget(options);
+
+  // "Computerzeit".
+  time_group_ = new QGroupBox(QStringLiteral("Computerzeit"), this);
+  auto* tg = new QVBoxLayout(time_group_);
+  local_time_ = new QRadioButton(QString::fromUtf8("Computer läuft mit Ortszeit"), time_group_);
+  utc_time_ = new QRadioButton(QString::fromUtf8("Computer läuft mit UTC-Zeit"), time_group_);
+  tg->addWidget(local_time_);
+  tg->addWidget(utc_time_);
+  right->addWidget(time_group_);
+
+  // "Auswertung".
+  summary_group_ = new QGroupBox(QStringLiteral("Auswertung"), this);
+  auto* ag = new QGridLayout(summary_group_);
+  ag->addWidget(new QLabel(QStringLiteral("QSO"), summary_group_), 0, 1, Qt::AlignRight);
+  multi_header_ = new QLabel(QStringLiteral("Multi"), summary_group_);
+  ag->addWidget(multi_header_, 0, 2, Qt::AlignRight);
+  ag->addWidget(new QLabel(QStringLiteral("Punkte"), summary_group_), 0, 3, Qt::AlignRight);
+  for (int k = 0; k < kContestSlots; ++k) {
+    summary_[k][0] = new QLabel(summary_group_);
+    ag->addWidget(summary_[k][0], k + 1, 0);
+    for (int c = 1; c < 4; ++c) {
+      summary_[k][c] = ValueLabel(summary_group_);
+      ag->addWidget(summary_[k][c], k + 1, c);
+    }
+  }
+  qso_total_ = new QLabel(summary_group_);
+  multi_total_ = new QLabel(summary_group_);
+  points_total_ = new QLabel(summary_group_);
+  score_ = new QLabel(summary_group_);
+  QFont bold = score_->font();
+  bold.setBold(true);
+  score_->setFont(bold);
+  auto* totals = new QHBoxLayout;
+  totals->addWidget(qso_total_);
+  totals->addWidget(multi_total_);
+  totals->addWidget(points_total_);
+  totals->addStretch(1);
+  totals->addWidget(score_);
+  ag->addLayout(totals, kContestSlots + 1, 0, 1, 4);
+  right->addWidget(summary_group_);
+  right->addStretch(1);
+
+  // Buttons.
+  auto* buttons = new QHBoxLayout;
+  btn_drucken_ = new QPushButton(QStringLiteral("Drucken / E-Log"), this);
+  btn_start_ = new QPushButton(QStringLiteral("Contest starten"), this);
+  btn_hilfe_ = new QPushButton(QStringLiteral("Hilfe"), this);
+  btn_beenden_ = new QPushButton(QStringLiteral("Beenden"), this);
+  btn_abbrechen_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+  buttons->addWidget(btn_drucken_);
+  buttons->addStretch(1);
+  for (QPushButton* b : {btn_start_, btn_hilfe_, btn_beenden_, btn_abbrechen_}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  btn_drucken_->setAutoDefault(false);
+  outer->addLayout(buttons);
+
+  connect(btn_regeln, &QPushButton::clicked, this, [this] {
+    if (OnRules) OnRules();
+  });
+  connect(btn_hilfe_, &QPushButton::clicked, this, [this] {
+    if (OnHelp) OnHelp();
+  });
+  connect(btn_start_, &QPushButton::clicked, this, [this] { btnStartClick(); });
+  connect(btn_beenden_, &QPushButton::clicked, this, [this] { btnBeendenClick(); });
+  connect(btn_abbrechen_, &QPushButton::clicked, this, [this] { btnAbbrechenClick(); });
+  connect(btn_drucken_, &QPushButton::clicked, this, [this] { btnDruckenClick(); });
+  connect(class_buttons_, &QButtonGroup::idClicked, this, [this](int id) {
+    if (loading_) return;
+    Store();
+    busy_ = true;
+    form_.ClassClick(id);
+    busy_ = false;
+    Load();
+  });
+  for (const auto& [field, edit] : edits_) {
+    ConfigField f = field;
+    connect(edit, &QLineEdit::textEdited, this, [this, f] {
+      if (loading_) return;
+      Store();
+      form_.FieldChanged(f);
+      if (f == ConfigField::kDok) party_yes_->setChecked(form_.fields().party_yes);
+      if (f == ConfigField::kDok) party_no_->setChecked(!form_.fields().party_yes);
+      ApplyMarks();
+    });
+    edit->installEventFilter(this);
+  }
+
+  Load();
+}
+
+QLineEdit* TEingContestStd::AddEdit(ConfigField field, int max_length) {
+  auto* edit = new QLineEdit(this);
+  edit->setMaxLength(max_length);
+  QFontMetrics metrics(edit->font());
+  edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('W')) * std::min(max_length, 12) /
+                            2 +
+                        metrics.horizontalAdvance(QStringLiteral("00")) + 12);
+  edits_.emplace_back(field, edit);
+  return edit;
+}
+
+QLineEdit* TEingContestStd::Edit(ConfigField field) const {
+  for (const auto& [f, edit] : edits_) {
+    if (f == field) return edit;
+  }
+  return nullptr;
+}
+
+QRadioButton* TEingContestStd::ClassButton(int index) const {
+  return index >= 0 && index < static_cast<int>(class_radios_.size()) ? class_radios_[index]
+                                                                      : nullptr;
+}
+
+QLabel* TEingContestStd::SummaryLabel(int row, int column) const {
+  return summary_[row][column];
+}
+
+bool TEingContestStd::IsWarningColoured(const QWidget* widget) {
+  return widget && widget->styleSheet().contains(QLatin1String("255, 128, 128"));
+}
+
+void TEingContestStd::LoadClasses() {
+  const ContestConfigFields& f = form_.fields();
+  for (QRadioButton* b : class_radios_) {
+    class_buttons_->removeButton(b);
+    delete b;
+  }
+  class_radios_.clear();
+  int rows = f.class_two_columns ? (static_cast<int>(f.classes.size()) + 1) / 2
+                                 : static_cast<int>(f.classes.size());
+  for (size_t i = 0; i < f.classes.size(); ++i) {
+    auto* b = new QRadioButton(T(f.classes[i]), class_group_);
+    int index = static_cast<int>(i);
+    class_layout_->addWidget(b, rows > 0 ? index % rows : 0, rows > 0 ? index / rows : 0);
+    class_buttons_->addButton(b, index);
+    class_radios_.push_back(b);
+  }
+}
+
+void TEingContestStd::Load() {
+  loading_ = true;
+  const ContestConfigFields& f = form_.fields();
+  setWindowTitle(T(f.caption));
+  auto set = [](QLineEdit* e, const std::string& text) {
+    QString q = T(text);
+    if (e->text() != q) e->setText(q);
+  };
+  set(eName_, f.eName);
+  set(eDatumvon_, f.eDatumvon);
+  set(eDatumbis_, f.eDatumbis);
+  set(eZeitvon_, f.eZeitvon);
+  set(eZeitbis_, f.eZeitbis);
+  set(eCall_, f.eCall);
+  set(eSWL_, f.eSWL);
+  set(eDOK_, f.eDOK);
+  set(eLoc_, f.eLoc);
+  set(ecname_, f.ecname);
+  set(eStrasse_, f.eStrasse);
+  set(eLand_, f.eLand);
+  set(ePLZ_, f.ePLZ);
+  set(eOrt_, f.eOrt);
+  set(eQSLw_, f.eQSLw);
+  set(eqslr_, f.eqslr);
+  dok_label_->setText(T(f.dok_label));
+
+  // Classes: rebuilt only when the list changed, so that a click keeps its button.
+  bool same = class_radios_.size() == f.classes.size();
+  for (size_t i = 0; same && i < f.classes.size(); ++i) {
+    same = class_radios_[i]->text() == T(f.classes[i]);
+  }
+  if (!same) LoadClasses();
+  class_buttons_->setExclusive(false);
+  for (size_t i = 0; i < class_radios_.size(); ++i) {
+    class_radios_[i]->setChecked(static_cast<int>(i) == f.class_index);
+  }
+  class_buttons_->setExclusive(true);
+  class_group_->setEnabled(f.class_enabled);
+
+  for (int i = 0; i < 4; ++i) {
+    modes_[i]->setEnabled(f.mode_enabled[i]);
+    modes_[i]->setAutoExclusive(false);
+    modes_[i]->setChecked(static_cast<int>(f.start_mode) == i + 1);
+    modes_[i]->setAutoExclusive(true);
+  }
+  modes_[3]->setText(T(f.pr_caption));
+
+  date_auto_->setChecked(f.date_auto);
+  time_auto_->setChecked(f.time_auto);
+  band_auto_->setChecked(f.band_auto);
+  band_auto_->setVisible(f.band_auto_visible);
+  for (QCheckBox* b : {date_auto_, time_auto_, band_auto_}) b->setEnabled(f.auto_options_enabled);
+  rst_sent_fixed_->setChecked(f.rst_sent_fixed);
+  rst_rcvd_fixed_->setChecked(f.rst_rcvd_fixed);
+  for (QCheckBox* b : {rst_sent_fixed_, rst_rcvd_fixed_}) {
+    b->setVisible(f.report_options_visible);
+    b->setEnabled(f.report_options_enabled);
+  }
+  rst_not_locked_->setChecked(f.rst_not_locked);
+  rst_not_locked_->setVisible(f.rst_not_locked_visible);
+  log_uncounted_dupes_->setChecked(f.log_uncounted_dupes);
+
+  time_group_->setVisible(f.time_buttons_visible);
+  local_time_->setAutoExclusive(false);
+  utc_time_->setAutoExclusive(false);
+  local_time_->setChecked(f.local_time_checked);
+  utc_time_->setChecked(f.utc_time_checked);
+  local_time_->setAutoExclusive(true);
+  utc_time_->setAutoExclusive(true);
+
+  zusatz_group_->setVisible(f.zusatz_visible);
+  zusatz_caption1_->setText(T(f.zusatz_caption1));
+  zusatz_caption2_->setText(T(f.zusatz_caption2));
+  zusatz_caption2_->setVisible(!f.zusatz_caption2.empty());
+  if (f.eJahre_length > 0) eJahre_->setMaxLength(f.eJahre_length);
+  set(eJahre_, f.eJahre);
+  party_group_->setVisible(f.party_visible);
+  party_group_->setTitle(T(f.party_caption));
+  party_question_->setText(T(f.party_question));
+  party_yes_->setChecked(f.party_yes);
+  party_no_->setChecked(!f.party_yes);
+  wertung_group_->setVisible(f.group_visible);
+  wertung_[std::clamp(f.group_choice, 0, 2)]->setChecked(true);
+  station_group_->setVisible(f.station_visible);
+  if (station_text_->toPlainText() != T(f.station_text)) {
+    station_text_->setPlainText(T(f.station_text));
+  }
+  station_selfbuilt_->setChecked(f.station_selfbuilt);
+  station_unique_->setChecked(f.station_unique);
+
+  btn_start_->setVisible(f.start_visible);
+  btn_abbrechen_->setVisible(f.cancel_visible);
+  btn_beenden_->setDefault(f.ok_default);
+  LoadSummary();
+  ApplyMarks();
+  loading_ = false;
+}
+
+void TEingContestStd::LoadSummary() {
+  SummaryView view = form_.Summary();
+  for (int k = 0; k < kContestSlots; ++k) {
+    const SummaryRow& row = view.rows[k];
+    bool visible = row.visible && !view.band_rows_hidden;
+    summary_[k][0]->setText(T(row.label));
+    summary_[k][1]->setText(T(row.qso));
+    summary_[k][2]->setText(T(row.multi));
+    summary_[k][3]->setText(T(row.points));
+    for (int c = 0; c < 4; ++c) summary_[k][c]->setVisible(visible);
+    summary_[k][2]->setVisible(visible && view.multi_column_visible);
+    summary_[k][2]->setEnabled(view.multi_enabled);
+  }
+  multi_header_->setVisible(view.multi_column_visible);
+  multi_header_->setEnabled(view.multi_enabled);
+  qso_total_->setText(T(view.qso_total));
+  multi_total_->setText(T(view.multi_total));
+  multi_total_->setVisible(!view.multi_total.empty());
+  points_total_->setText(T(view.points_total));
+  points_total_->setVisible(!view.points_total.empty() && view.points_label_visible);
+  score_->setText(T(view.score));
+  score_->setVisible(view.score_visible);
+}
+
+void TEingContestStd::Store() {
+  ContestConfigFields& f = form_.fields();
+  f.eName = ToWindows1252(eName_->text());
+  f.eDatumvon = ToWindows1252(eDatumvon_->text());
+  f.eDatumbis = ToWindows1252(eDatumbis_->text());
+  f.eZeitvon = ToWindows1252(eZeitvon_->text());
+  f.eZeitbis = ToWindows1252(eZeitbis_->text());
+  f.eCall = ToWindows1252(eCall_->text());
+  f.eSWL = ToWindows1252(eSWL_->text());
+  f.eDOK = ToWindows1252(eDOK_->text());
+  f.eLoc = ToWindows1252(eLoc_->text());
+  f.ecname = ToWindows1252(ecname_->text());
+  f.eStrasse = ToWindows1252(eStrasse_->text());
+  f.eLand = ToWindows1252(eLand_->text());
+  f.ePLZ = ToWindows1252(ePLZ_->text());
+  f.eOrt = ToWindows1252(eOrt_->text());
+  f.eQSLw = ToWindows1252(eQSLw_->text());
+  f.eqslr = ToWindows1252(eqslr_->text());
+  f.eJahre = ToWindows1252(eJahre_->text());
+  f.class_index = class_buttons_->checkedId();
+  f.start_mode = StartMode::kNone;
+  for (int i = 0; i < 4; ++i) {
+    if (modes_[i]->isChecked()) f.start_mode = static_cast<StartMode>(i + 1);
+  }
+  f.date_auto = date_auto_->isChecked();
+  f.time_auto = time_auto_->isChecked();
+  f.band_auto = band_auto_->isChecked();
+  f.rst_sent_fixed = rst_sent_fixed_->isChecked();
+  f.rst_rcvd_fixed = rst_rcvd_fixed_->isChecked();
+  f.rst_not_locked = rst_not_locked_->isChecked();
+  f.log_uncounted_dupes = log_uncounted_dupes_->isChecked();
+  f.local_time_checked = local_time_->isChecked();
+  f.utc_time_checked = utc_time_->isChecked();
+  f.party_yes = party_yes_->isChecked();
+  for (int i = 0; i < 3; ++i) {
+    if (wertung_[i]->isChecked()) f.group_choice = i;
+  }
+  f.station_text = ToWindows1252(station_text_->toPlainText());
+  f.station_selfbuilt = station_selfbuilt_->isChecked();
+  f.station_unique = station_unique_->isChecked();
+}
+
+QWidget* TEingContestStd::MarkTarget(ConfigField field) const {
+  switch (field) {
+    case ConfigField::kClass:
+      return class_group_;
+    case ConfigField::kComputerTime:
+      return time_group_;
+    case ConfigField::kStationText:
+      return station_text_;
+    default:
+      return Edit(field);
+  }
+}
+
+void TEingContestStd::ApplyMarks() {
+  static const ConfigField kFields[] = {
+      ConfigField::kName,    ConfigField::kDateFrom,    ConfigField::kDateTo,
+      ConfigField::kTimeFrom, ConfigField::kTimeTo,     ConfigField::kCall,
+      ConfigField::kSwl,     ConfigField::kDok,         ConfigField::kLocator,
+      ConfigField::kPostcode, ConfigField::kClass,      ConfigField::kComputerTime,
+      ConfigField::kExtra,   ConfigField::kStationText};
+  for (ConfigField field : kFields) {
+    QWidget* w = MarkTarget(field);
+    if (!w) continue;
+    QString style = form_.IsMarked(field) ? QString::fromLatin1(kWarningStyle) : QString();
+    if (qobject_cast<QGroupBox*>(w) && !style.isEmpty()) {
+      style = QStringLiteral("QGroupBox { %1 }").arg(style);
+    }
+    if (w->styleSheet() != style) w->setStyleSheet(style);
+  }
+}
+
+bool TEingContestStd::eventFilter(QObject* watched, QEvent* event) {
+  // Focus moving to a message box or a menu, or coming back from one, is no entering or leaving
+  // of a field; neither is anything while an action of the form runs.
+  bool field_move = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+  if (field_move) {
+    Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    field_move = !busy_ && !finished_ && reason != Qt::ActiveWindowFocusReason &&
+                 reason != Qt::PopupFocusReason;
+  }
+  if (field_move) {
+    for (const auto& [field, edit] : edits_) {
+      if (edit != watched) continue;
+      if (event->type() == QEvent::FocusIn) {
+        Store();
+        form_.FieldEnter(field);
+      } else {
+        Store();
+        form_.FieldExit(field);
+        Load();
+      }
+      break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TEingContestStd::Finish(int result) {
+  finished_ = true;
+  done(result);
+}
+
+void TEingContestStd::btnStartClick() {
+  Store();
+  busy_ = true;
+  CloseResult r = form_.StartClick();
+  busy_ = false;
+  Load();
+  if (r == CloseResult::kStart) {
+    Finish(kStarted);
+    return;
+  }
+  if (QWidget* w = MarkTarget(form_.focus())) w->setFocus();
+}
+
+void TEingContestStd::btnBeendenClick() {
+  Store();
+  busy_ = true;
+  CloseResult r = form_.CloseClick();
+  busy_ = false;
+  Load();
+  if (r == CloseResult::kClose) {
+    Finish(kClosed);
+    return;
+  }
+  if (QWidget* w = MarkTarget(form_.focus())) w->setFocus();
+}
+
+void TEingContestStd::btnAbbrechenClick() {
+  Finish(QDialog::Rejected);
+}
+
+void TEingContestStd::btnDruckenClick() {
+  Store();
+  busy_ = true;
+  last_menu_ = form_.OutputClick();
+  busy_ = false;
+  Load();
+  if (last_menu_.empty()) {
+    if (QWidget* w = MarkTarget(form_.focus())) w->setFocus();
+    return;
+  }
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const OutputMenuEntry& entry : last_menu_) {
+    QAction* action = menu->addAction(T(entry.caption));
+    action->setEnabled(entry.enabled);
+    connect(action, &QAction::triggered, this, [this, entry] {
+      if (OnOutput) OnOutput(entry);
+    });
+  }
+  menu->popup(btn_drucken_->mapToGlobal(QPoint(0, btn_drucken_->height())));
+}
+
+void TEingContestStd::Escape() {
+  Store();
+  busy_ = true;
+  CloseResult r = form_.EscapePressed();
+  busy_ = false;
+  Load();
+  switch (r) {
+    case CloseResult::kClose:
+      Finish(kClosed);
+      break;
+    case CloseResult::kCancel:
+      Finish(QDialog::Rejected);
+      break;
+    default:
+      if (QWidget* w = MarkTarget(form_.focus())) w->setFocus();
+      break;
+  }
+}
+
+void TEingContestStd::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Escape();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    if (OnHelp) OnHelp();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TEingContestStd::closeEvent(QCloseEvent* event) {
+  // The window's close box asks like Escape.
+  if (!finished_) {
+    event->ignore();
+    Escape();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+}  // namespace korvelant

@@ -1,0 +1,304 @@
+// The contest list and the configuration dialog on real files in a fresh data folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "app/contest_brow.h"
+#include "app/contest_config.h"
+#include "app/contest_list.h"
+#include "config/contest_config_storage.h"
+#include "app/contest_module.h"
+#include "config/contest_record.h"
+#include "config/ui/eing_contest_std.h"
+#include "controls/text_convert.h"
+#include "radio/clock.h"
+#include "radio/dialogs.h"
+#include "radio/language.h"
+#include "radio/settings_store.h"
+#include "screenshot.h"
+#include "storage/files/file_acquisition.h"
+#include "storage/files/key_encoding.h"
+
+namespace korvelant {
+namespace {
+
+// Runs `handle` on the configuration dialog as soon as it runs modally (a dialog's exec() does
+// not return until the handler closes it).
+void OnConfigDialog(std::function<void(TEingContestStd*)> handle) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+    auto* dialog = qobject_cast<TEingContestStd*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    dialog->activateWindow();
+    (void)QTest::qWaitForWindowActive(dialog);
+    handle(dialog);
+  });
+  timer->start();
+}
+
+void WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(5);
+}
+
+void Type(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+// Fills what a new contest of the edition needs and closes with "Beenden".
+void FillAndClose(TEingContestStd* d, const QString& screenshot = QString()) {
+  Type(d->Edit(ConfigField::kName), QStringLiteral("KW Nordsee"));
+  Type(d->Edit(ConfigField::kCall), QStringLiteral("DL1ABC"));
+  Type(d->Edit(ConfigField::kPostcode), QStringLiteral("26123"));
+  Type(d->Edit(ConfigField::kDok), QStringLiteral("I01"));
+  Type(d->Edit(ConfigField::kLocator), QStringLiteral("JO43AB"));
+  if (d->ClassButton(0) && d->ClassGroup()->isEnabled()) d->ClassButton(0)->click();
+  d->UtcTimeButton()->click();
+  if (!screenshot.isEmpty()) SaveScreenshot(d, screenshot);
+  d->btnBeendenClick();
+  if (d->isVisible()) {
+    ADD_FAILURE() << "the dialog refused the save";
+    d->btnAbbrechenClick();
+  }
+}
+
+class ContestWindowsTest : public ::testing::Test {
+ protected:
+  ContestWindowsTest()
+      : clock_(FixedClock::At(2026, 9, 1, 12)),
+        clock_scope_(&clock_),
+        dialogs_(true),
+        dialog_scope_(&dialogs_),
+        language_(kLanguageGerman) {}
+
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kvwin-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl + "/";
+    module_ = std::make_unique<ContestModule>(dir_);
+    ASSERT_EQ(module_->Start(), StartOutcome::kRunning);
+    // A fresh suite record speaks English; the tests below read the German texts.
+    SetInterfaceLanguage(kLanguageGerman);
+  }
+  void TearDown() override {
+    module_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::vector<std::string> ListLines(TContestBrow& window) {
+    std::vector<std::string> lines;
+    for (const BrowseRow& row : window.Brow()->Browser()->Rows()) lines.push_back(row.text);
+    return lines;
+  }
+
+  int64_t Count(FileObject* file) {
+    int64_t n = -1;
+    EXPECT_TRUE(file->CountRecords(&n).ok());
+    return n;
+  }
+
+  FixedClock clock_;
+  ScopedClock clock_scope_;
+  ScriptedDialogs dialogs_;
+  ScopedDialogs dialog_scope_;
+  ScopedInterfaceLanguage language_;
+  std::string dir_;
+  std::unique_ptr<ContestModule> module_;
+};
+
+TEST_F(ContestWindowsTest, FirstStartCreatesAContestThroughTheDialogAndListsIt) {
+  bool handled = false;
+  QString caption;
+  OnConfigDialog([&](TEingContestStd* d) {
+    caption = d->windowTitle();
+    EXPECT_EQ(d->DokLabel()->text(), QStringLiteral("DOK"));
+    EXPECT_TRUE(d->ClassGroup()->isEnabled());
+    FillAndClose(d, QStringLiteral("config_new_de"));
+    handled = true;
+  });
+  TContestBrow window(*module_);
+  window.show();
+  WaitFor([&] { return handled; });
+  ASSERT_TRUE(handled);
+  QTest::qWait(20);
+  EXPECT_TRUE(caption.endsWith(QStringLiteral("\"  Contest-Konfiguration")));
+
+  // The contest and its statistics record are stored, the own station data too.
+  EXPECT_EQ(Count(module_->contests()), 1);
+  EXPECT_EQ(Count(module_->evaluations()), 1);
+  std::vector<std::string> lines = ListLines(window);
+  ASSERT_EQ(lines.size(), 1u);
+  auto stored = ContestRecord::FromBytes(module_->contests()->work_buffer());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(lines[0], ContestListLine(1, *stored, kDefaultDatePicture));
+  EXPECT_EQ(stored->OwnCall(), "DL1ABC");
+  EXPECT_EQ(stored->OwnDok(), "I01");
+  EXPECT_EQ(stored->ParticipationType(), 1);
+  EXPECT_EQ(stored->OwnPostcode(), "26123");
+  EXPECT_EQ(WorkingSettings().own_call, "DL1ABC");
+  EXPECT_EQ(ProgramLocalTimeOffset(), 0);  // "UTC" was chosen
+  EXPECT_TRUE(IsGermanInterface());         // saving the station keeps the language
+  OwnStationSettings station;
+  ASSERT_TRUE(ReadOwnStationSettings(dir_, &station).ok());
+  EXPECT_EQ(station.station.locator, "JO43AB");
+  EXPECT_EQ(station.station.town, "26123 ");
+  SaveScreenshot(&window, QStringLiteral("contest_list_de"));
+}
+
+TEST_F(ContestWindowsTest, ChangingAContestKeepsItsClassAndUpdatesInPlace) {
+  // A first contest through "Neu".
+  OnConfigDialog([](TEingContestStd* d) { FillAndClose(d); });
+  ASSERT_FALSE(ShowContestConfig(*module_, ConfigMode::kNew));
+  int32_t recno = module_->contests()->current_record();
+  ASSERT_GT(recno, 0);
+
+  // "Starten" on it: the class can no longer be changed and nothing is asked for it.
+  ASSERT_TRUE(module_->contests()->ReadRecordNumber(recno).ok());
+  bool handled = false;
+  OnConfigDialog([&](TEingContestStd* d) {
+    EXPECT_FALSE(d->ClassGroup()->isEnabled());
+    EXPECT_TRUE(d->UtcTimeButton()->isChecked());
+    Type(d->Edit(ConfigField::kName), QStringLiteral("Nordsee Herbst"));
+    SaveScreenshot(d, QStringLiteral("config_change_de"));
+    d->btnStartClick();
+    handled = true;
+  });
+  EXPECT_TRUE(ShowContestConfig(*module_, ConfigMode::kChange));
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(Count(module_->contests()), 1);
+  EXPECT_EQ(module_->contests()->current_record(), recno);
+  auto stored = ContestRecord::FromBytes(module_->contests()->work_buffer());
+  EXPECT_EQ(stored->ContestTitle(), "Nordsee Herbst");
+}
+
+TEST_F(ContestWindowsTest, FailedCheckColoursTheFieldAndEditingClearsIt) {
+  module_->contests()->ClearBuffer();
+  auto c = ContestRecord::FromBytes(module_->contests()->work_buffer());
+  c->SetContestType(kEditionCode);
+  ASSERT_TRUE(c->CopyTo(module_->contests()->work_buffer()));
+  module_->BuildDefinition();
+  struct Step {
+    ConfigField field;
+    QString value;  // what the field gets before the save (empty: cleared)
+    std::string message;
+  };
+  const Step steps[] = {
+      {ConfigField::kName, QString(), "Eingabe eines Contest-Namens notwendig."},
+      {ConfigField::kPostcode, QString(), "Angabe der Postleitzahl und des Ortes notwendig."},
+      {ConfigField::kDateFrom, QStringLiteral("x"), "Eingabe eines Contest-Datums notwendig."},
+  };
+  bool handled = false;
+  OnConfigDialog([&](TEingContestStd* d) {
+    FillAndClose(d);  // complete, so that each step below fails on its own field only
+    handled = true;
+  });
+  ASSERT_FALSE(ShowContestConfig(*module_, ConfigMode::kNew));
+  ASSERT_TRUE(handled);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.message);
+    ASSERT_TRUE(module_->contests()->ReadRecordNumber(module_->contests()->current_record()).ok());
+    dialogs_.Clear();
+    handled = false;
+    OnConfigDialog([&](TEingContestStd* d) {
+      QLineEdit* edit = d->Edit(step.field);
+      edit->setFocus();
+      edit->setText(step.value);
+      d->btnBeendenClick();
+      EXPECT_TRUE(d->isVisible());
+      EXPECT_TRUE(TEingContestStd::IsWarningColoured(edit));
+      EXPECT_TRUE(edit->hasFocus());
+      if (step.field == ConfigField::kName) SaveScreenshot(d, QStringLiteral("config_refused_de"));
+      QTest::keyClicks(edit, QStringLiteral("1"));
+      EXPECT_FALSE(TEingContestStd::IsWarningColoured(edit));
+      d->btnAbbrechenClick();
+      handled = true;
+    });
+    EXPECT_FALSE(ShowContestConfig(*module_, ConfigMode::kChange));
+    ASSERT_TRUE(handled);
+    ASSERT_FALSE(dialogs_.Texts().empty());
+    EXPECT_EQ(dialogs_.Texts().back(), step.message);
+  }
+}
+
+TEST_F(ContestWindowsTest, DateTypedShortIsCompletedOnLeavingAndEscapeAsks) {
+  module_->contests()->ClearBuffer();
+  bool handled = false;
+  OnConfigDialog([&](TEingContestStd* d) {
+    QLineEdit* from = d->Edit(ConfigField::kDateFrom);
+    Type(from, QStringLiteral("3.10"));
+    d->Edit(ConfigField::kTimeFrom)->setFocus();  // leaves the date field
+    EXPECT_EQ(from->text(), QStringLiteral("03.10.2026"));
+    QLineEdit* time = d->Edit(ConfigField::kTimeFrom);
+    Type(time, QStringLiteral("930"));
+    d->Edit(ConfigField::kName)->setFocus();
+    EXPECT_EQ(time->text(), QStringLiteral("09:30"));
+    // Escape answered No closes without saving.
+    dialogs_.QueueAnswer(false);
+    QTest::keyClick(d, Qt::Key_Escape);
+    handled = true;
+  });
+  EXPECT_FALSE(ShowContestConfig(*module_, ConfigMode::kNew));
+  ASSERT_TRUE(handled);
+  EXPECT_EQ(dialogs_.Texts().back(), "\xC4nderungen \xFC"
+                                     "bernehmen?");
+  EXPECT_EQ(Count(module_->contests()), 0);
+}
+
+TEST_F(ContestWindowsTest, DeletingAContestRemovesItsLogAndStatistics) {
+  OnConfigDialog([](TEingContestStd* d) { FillAndClose(d); });
+  TContestBrow window(*module_);
+  window.show();
+  WaitFor([&] { return Count(module_->contests()) == 1; });
+  QTest::qWait(20);
+  ASSERT_EQ(ListLines(window).size(), 1u);
+  auto c = ContestRecord::FromBytes(module_->contests()->work_buffer());
+  int32_t number = c->ContestNumber();
+  // The QSO log exists once the contest has been opened.
+  FileObject* log = nullptr;
+  ASSERT_TRUE(AcquireQsoLog(dir_, number, &log).ok());
+  std::string log_path = log->path();
+  ASSERT_TRUE(ReleaseFile(log).ok());
+  ASSERT_TRUE(std::filesystem::exists(log_path + ".DAT"));
+
+  dialogs_.QueueAnswer(false);  // "Eintrag ... löschen?" No
+  window.btnLoeschenKv3Click();
+  EXPECT_EQ(Count(module_->contests()), 1);
+  dialogs_.QueueAnswer(true);
+  window.btnLoeschenKv3Click();
+  EXPECT_EQ(Count(module_->contests()), 0);
+  EXPECT_EQ(Count(module_->evaluations()), 0);
+  EXPECT_FALSE(std::filesystem::exists(log_path + ".DAT"));
+  EXPECT_FALSE(std::filesystem::exists(log_path + ".IX"));
+  EXPECT_TRUE(ListLines(window).empty());
+
+  // Escape in the list, answered No, keeps the window.
+  dialogs_.QueueAnswer(false);
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(ContestWindowsTest, EnglishScreenshots) {
+  ScopedInterfaceLanguage english(kLanguageEnglish);
+  bool handled = false;
+  OnConfigDialog([&](TEingContestStd* d) {
+    FillAndClose(d, QStringLiteral("config_new_en"));
+    handled = true;
+  });
+  TContestBrow window(*module_);
+  window.show();
+  WaitFor([&] { return handled; });
+  QTest::qWait(20);
+  EXPECT_FALSE(SaveScreenshot(&window, QStringLiteral("contest_list_en")).isEmpty());
+}
+
+}  // namespace
+}  // namespace korvelant

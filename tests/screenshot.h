@@ -1,0 +1,22 @@
+// Window tests save a picture of each window they build into the build tree's screenshots/
+// folder, so that a person can look at the layout in both languages.
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QWidget>
+
+namespace korvelant {
+
+// Lays the window out, renders it and writes screenshots/<name>.png. Returns the file's path
+// (empty when it could not be written).
+inline QString SaveScreenshot(QWidget* window, const QString& name) {
+  QDir dir(QStringLiteral(KORVELANT_SCREENSHOTS));
+  if (!dir.exists() && !dir.mkpath(QStringLiteral("."))) return QString();
+  window->adjustSize();
+  window->ensurePolished();
+  QString path = dir.filePath(name + QStringLiteral(".png"));
+  return window->grab().save(path) ? path : QString();
+}
+
+}  // namespace korvelant
