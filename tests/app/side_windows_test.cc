@@ -12,6 +12,7 @@
 #include "app/contest_note.h"
 #include "radio/dialogs.h"
 #include "radio/shell.h"
+#include "screenshot.h"
 
 namespace korvelant {
 namespace {
@@ -43,6 +44,7 @@ TEST_F(SideWindowsTest, NoteEditorStartsAfterTheMarkAndEscSaves) {
   TNoteForm form(r, lines);
   EXPECT_EQ(form.geometry(), QRect(30, 40, 500, 300));
   EXPECT_EQ(form.eNotiz()->textCursor().position(), static_cast<int>(r.header_line.size()));
+  SaveScreenshot(&form, QStringLiteral("contest_note"));
   QTest::keyClicks(form.eNotiz(), QStringLiteral("gute Verbindung "));
   form.eNotiz()->insertPlainText(QString::fromUtf8("\xC3\xBC"));
   QTest::keyClick(&form, Qt::Key_Escape);
@@ -57,6 +59,7 @@ TEST_F(SideWindowsTest, RulesWindowShowsTheDocumentOrStaysEmpty) {
   EXPECT_EQ(form.reRegeln()->toPlainText(),
             QString::fromUtf8("Regeln des Kurzwellenaktivit\xC3\xA4tstages"));
   EXPECT_TRUE(form.reRegeln()->isReadOnly());
+  SaveScreenshot(&form, QStringLiteral("contest_rules"));
   TRegelnForm missing(dir_ + "/fehlt.RTF");
   EXPECT_TRUE(missing.reRegeln()->document()->isEmpty());
 }
@@ -82,6 +85,7 @@ TEST_F(SideWindowsTest, TextViewerSavesWhatWasEdited) {
   TTextViewForm form(file);
   EXPECT_EQ(form.eText()->toPlainText(), QStringLiteral("     Zeile 1\n     Zeile 2"));
   form.eText()->appendPlainText(QStringLiteral("     Zeile 3"));
+  SaveScreenshot(&form, QStringLiteral("text_viewer"));
   ASSERT_TRUE(form.Save());
   EXPECT_EQ(ReadAll(file), "     Zeile 1\r\n     Zeile 2\r\n     Zeile 3\r\n");
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "radio/dialogs.h"
+#include "screenshot.h"
 #include "storage/coding.h"
 #include "storage/engine/engine.h"
 
@@ -148,6 +149,52 @@ TEST_F(TqvBrowTest, DeleteAsksAndRepositionsOnTheNextRecord) {
   int32_t count = 0;
   ASSERT_EQ(e::RecordsInUse(fb_, count), e::kOk);
   EXPECT_EQ(count, 11);
+}
+
+TEST_F(TqvBrowTest, LargeFileReadsOnlyTheScreen) {
+  // 5,000 more records: calls "X0000" .. "X4999", numbered 1000 and up.
+  for (int i = 0; i < 5000; ++i) Add("X" + NumberKey(i), 1000 + i);
+  int reads = 0;
+  auto read = brow_.OnReadRecord;
+  brow_.OnReadRecord = [&](int32_t recno) {
+    ++reads;
+    return read(recno);
+  };
+  brow_.resize(400, 300);
+  brow_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&brow_));
+  ASSERT_TRUE(brow_.SetBrowseFile(fb_, 1, "", ""));
+  int visible = brow_.VisibleRows();
+  ASSERT_GT(visible, 3);
+  // Building the screen and paging read a screen's worth of records, not the file.
+  EXPECT_LE(reads, 3 * visible + 4);
+  reads = 0;
+  for (int i = 0; i < 20; ++i) QTest::keyClick(brow_.Grid(), Qt::Key_PageDown);
+  EXPECT_LE(reads, 20 * (2 * visible + 4));
+  EXPECT_EQ(CurrentCall().substr(0, 1), "X");
+  // Quick search, sort change and delete far into the file.
+  QTest::keyClicks(brow_.SearchField(), "X4321");
+  EXPECT_EQ(CurrentCall(), "X4321");
+  QComboBox* sort = brow_.findChild<QComboBox*>();
+  sort->activated(1);
+  EXPECT_EQ(CurrentCall(), "X4321");
+  EXPECT_EQ(brow_.Grid()->item(brow_.Browser()->Highlighted(), 1)->text(), QStringLiteral("5321"));
+  ScriptedDialogs dialogs(true);
+  ScopedDialogs scope(&dialogs);
+  brow_.OnBefore_Loesch = [] { return true; };
+  brow_.OnLoesch_Feld = [this] { return GetText(rec_ + 8, 10); };
+  brow_.OnDatensatz_Loeschen = [this] {
+    int32_t recno = brow_.CurrentRecordNumber();
+    return e::RemoveKey(fb_, 1, recno, GetText(rec_ + 8, 10)) == e::kOk &&
+           e::RemoveKey(fb_, 2, recno, NumberKey(GetI32(rec_ + 20))) == e::kOk &&
+           e::RemoveRecord(fb_, recno) == e::kOk;
+  };
+  QTest::keyClick(brow_.Grid(), Qt::Key_Delete);
+  EXPECT_EQ(CurrentCall(), "X4322");  // the next by number
+  int32_t count = 0;
+  ASSERT_EQ(e::RecordsInUse(fb_, count), e::kOk);
+  EXPECT_EQ(count, 12 + 5000 - 1);
+  SaveScreenshot(&brow_, QStringLiteral("browse_grid_5000"));
 }
 
 TEST_F(TqvBrowTest, OneSortEntryIsSelectedAndDisabled) {
