@@ -564,30 +564,34 @@ void TEingContestStd::Finish(int result) {
   done(result);
 }
 
-void TEingContestStd::btnStartClick() {
+void TEingContestStd::Close(CloseResult (ContestConfigForm::*action)()) {
   Store();
   busy_ = true;
-  CloseResult r = form_.StartClick();
+  CloseResult r = (form_.*action)();
   busy_ = false;
   Load();
-  if (r == CloseResult::kStart) {
-    Finish(kStarted);
-    return;
+  switch (r) {
+    case CloseResult::kStart:
+      Finish(kStarted);
+      break;
+    case CloseResult::kClose:
+      Finish(kClosed);
+      break;
+    case CloseResult::kCancel:
+      Finish(QDialog::Rejected);
+      break;
+    case CloseResult::kStay:
+      if (QWidget* w = MarkTarget(form_.focus())) w->setFocus();
+      break;
   }
-  if (QWidget* w = MarkTarget(form_.focus())) w->setFocus();
+}
+
+void TEingContestStd::btnStartClick() {
+  Close(&ContestConfigForm::StartClick);
 }
 
 void TEingContestStd::btnBeendenClick() {
-  Store();
-  busy_ = true;
-  CloseResult r = form_.CloseClick();
-  busy_ = false;
-  Load();
-  if (r == CloseResult::kClose) {
-    Finish(kClosed);
-    return;
-  }
-  if (QWidget* w = MarkTarget(form_.focus())) w->setFocus();
+  Close(&ContestConfigForm::CloseClick);
 }
 
 void TEingContestStd::btnAbbrechenClick() {
@@ -617,22 +621,7 @@ void TEingContestStd::btnDruckenClick() {
 }
 
 void TEingContestStd::Escape() {
-  Store();
-  busy_ = true;
-  CloseResult r = form_.EscapePressed();
-  busy_ = false;
-  Load();
-  switch (r) {
-    case CloseResult::kClose:
-      Finish(kClosed);
-      break;
-    case CloseResult::kCancel:
-      Finish(QDialog::Rejected);
-      break;
-    default:
-      if (QWidget* w = MarkTarget(form_.focus())) w->setFocus();
-      break;
-  }
+  Close(&ContestConfigForm::EscapePressed);
 }
 
 void TEingContestStd::keyPressEvent(QKeyEvent* event) {

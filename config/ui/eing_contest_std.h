@@ -80,6 +80,9 @@ class TEingContestStd : public QDialog {
   void Store();
   void ApplyMarks();
   void Escape();
+  // Runs a closing action of the form and closes the window with its result, or shows the
+  // field the form marked.
+  void Close(CloseResult (ContestConfigForm::*action)());
   void Finish(int result);
 
   ContestConfigForm& form_;
