@@ -5,6 +5,7 @@
 #include "radio/clock.h"
 #include "radio/dialogs.h"
 #include "radio/language.h"
+#include "radio/prefix_store.h"
 #include "radio/settings_store.h"
 #include "storage/coding.h"
 #include "storage/fileobjects/storage_system.h"
@@ -61,6 +62,8 @@ StartOutcome ContestModule::Start() {
     prefix_file_empty_ = true;
   }
   if (prefix_file_empty_) ShowInfo(PrefixFileWarning());
+  // The program-wide prefix look-up (the DXCC number of a call) works on the same files.
+  if (prefixes_) (void)InstallProgramPrefixData(dir_);
   if (!AcquireFile(dir_, ModuleFile::kPrefixExceptions1, &prefix_exceptions1_).ok()) {
     prefix_exceptions1_ = nullptr;
   }
@@ -99,6 +102,7 @@ void ContestModule::Shutdown() {
   if (!started_) return;
   started_ = false;
   SetInterfaceLanguage(kLanguageGerman);
+  RemoveProgramPrefixData();
   for (FileObject** f :
        {&evaluations_, &contests_, &prefixes_, &prefix_exceptions2_, &prefix_exceptions1_}) {
     if (*f) (void)ReleaseFile(*f);

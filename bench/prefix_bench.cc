@@ -1,17 +1,25 @@
 // The prefix benchmark: importing the country files and the DOK history of a fresh install, and
 // resolving real calls to their prefix entries.
 //
-//   import_prefixes   cty.csv -> KVPREFIX, KVPREFEE, KVPREFES (parse, build, write, put in place)
-//   import_dok        WAG_call_history.txt -> KVCBUCH
-//   load_table        the three prefix files read into a PrefixTable
-//   resolve_files     ResolvePrefix through the file objects (one index search per look-up)
-//   resolve_table     ResolvePrefix on the table in memory
+//   import_prefixes_dat  cty.dat (numbers from the cty.csv beside it) -> KVPREFIX, KVPREFEE,
+//                        KVPREFES (parse, build, write, put in place)
+//   import_prefixes      cty.csv -> the same three files; the resolve cases use these
+//   import_dok           WAG_call_history.txt -> KVCBUCH
+//   load_table           the three prefix files read into a PrefixTable
+//   resolve_files        ResolvePrefix through the file objects of the three files
+//   resolve_files_each   the same without PrefixData::MarkAbsent: every text the search may
+//                        need is looked up on its own (one index search each)
+//   resolve_table        ResolvePrefix on the table in memory
 //
 // The calls are real: every k-th call of the super-check-partial list MASTER.SCP (contest calls
 // from all over the world), some written with designators (EA8/..., .../P, .../4), N in all.
-// Each resolve case runs the whole list several times and prints the mean time per call and the
-// share of calls that resolved; also wall and CPU time of the imports (the CPU time is what the
-// machine's load does not distort).
+// Each resolve case runs the whole list several times (the first pass included) and prints the
+// mean time per call and the number of calls that resolved; the three cases must give the same
+// entry for every call (the program ends with status 1 otherwise). The imports print wall and
+// CPU time (the CPU time is what the machine's load does not distort). The last lines are
+// `ratio resolve_files_over_table VALUE` (how many times longer a call takes through the files
+// than in memory) and `ratio resolve_files_each_over_files VALUE` (how many times longer it
+// takes when every text is looked up on its own).
 //
 // Usage: bench_prefix_bench [--calls N] [--dir FOLDER] [--files DIR]
 #include <sys/resource.h>
@@ -22,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +116,50 @@ ResolveTimes ResolveAll(PrefixData& data, const std::vector<std::string>& calls,
   return times;
 }
 
+// The prefix files with every text looked up on its own: MarkAbsent is left at the default.
+class EachTextLookedUp : public PrefixData {
+ public:
+  explicit EachTextLookedUp(PrefixData& data) : data_(data) {}
+  void FindExceptions(std::string_view text, std::vector<PrefixRecord>* out) override {
+    data_.FindExceptions(text, out);
+  }
+  void FindPrefixes(std::string_view text, std::vector<PrefixRecord>* out) override {
+    data_.FindPrefixes(text, out);
+  }
+
+ private:
+  PrefixData& data_;
+};
+
+// Calls whose entry differs between the two sources.
+size_t Mismatches(PrefixData& a, PrefixData& b, const std::vector<std::string>& calls) {
+  size_t differ = 0;
+  for (const std::string& call : calls) {
+    std::optional<PrefixMatch> x = ResolvePrefix(a, call);
+    std::optional<PrefixMatch> y = ResolvePrefix(b, call);
+    bool same = x.has_value() == y.has_value() &&
+                (!x || (x->record == y->record && x->prefix == y->prefix));
+    if (!same) {
+      if (differ < 5) std::fprintf(stderr, "resolves differently: %s\n", call.c_str());
+      ++differ;
+    }
+  }
+  return differ;
+}
+
+// Imports one country file and prints its line; false when the import failed.
+bool TimedImport(const char* name, const std::string& path, const std::string& dir) {
+  PrefixImportReport report;
+  Timer import;
+  if (!ImportCountryFile(path, dir, &report)) {
+    std::fprintf(stderr, "import of %s failed: %s\n", path.c_str(), report.failure.c_str());
+    return false;
+  }
+  std::printf("%s records %zu wall_s %.3f cpu_s %.3f\n", name,
+              report.prefixes + report.exceptions + report.primaries, import.Wall(), import.Cpu());
+  return true;
+}
+
 int Main(int argc, char** argv) {
   size_t count = 10000;
   std::string dir;
@@ -130,14 +183,8 @@ int Main(int argc, char** argv) {
   }
   EndStorageStartup();
 
-  PrefixImportReport report;
-  Timer import;
-  if (!ImportCountryFile(files + "/cty.csv", dir, &report)) {
-    std::fprintf(stderr, "import failed: %s\n", report.failure.c_str());
-    return 1;
-  }
-  std::printf("import_prefixes records %zu wall_s %.3f cpu_s %.3f\n",
-              report.prefixes + report.exceptions + report.primaries, import.Wall(), import.Cpu());
+  if (!TimedImport("import_prefixes_dat", files + "/cty.dat", dir)) return 1;
+  if (!TimedImport("import_prefixes", files + "/cty.csv", dir)) return 1;
 
   DokImportReport dok;
   Timer dok_timer;
@@ -155,6 +202,10 @@ int Main(int argc, char** argv) {
     ResolveTimes files_times = ResolveAll(*prefix_files, calls, 3);
     std::printf("resolve_files us_per_call %.2f cpu_us_per_call %.2f resolved %zu\n",
                 files_times.wall_us, files_times.cpu_us, files_times.resolved);
+    EachTextLookedUp each(*prefix_files);
+    ResolveTimes each_times = ResolveAll(each, calls, 3);
+    std::printf("resolve_files_each us_per_call %.2f cpu_us_per_call %.2f resolved %zu\n",
+                each_times.wall_us, each_times.cpu_us, each_times.resolved);
 
     PrefixTable table;
     Timer load;
@@ -166,6 +217,15 @@ int Main(int argc, char** argv) {
     ResolveTimes table_times = ResolveAll(table, calls, 20);
     std::printf("resolve_table us_per_call %.2f cpu_us_per_call %.2f resolved %zu\n",
                 table_times.wall_us, table_times.cpu_us, table_times.resolved);
+    const size_t differ =
+        Mismatches(*prefix_files, table, calls) + Mismatches(*prefix_files, each, calls);
+    if (differ > 0) {
+      std::fprintf(stderr, "%zu calls resolve differently through the files\n", differ);
+      return 1;
+    }
+    std::printf("ratio resolve_files_over_table %.2f\n", files_times.wall_us / table_times.wall_us);
+    std::printf("ratio resolve_files_each_over_files %.2f\n",
+                each_times.wall_us / files_times.wall_us);
   }
   StopStorage();
   if (own_dir) std::filesystem::remove_all(dir);

@@ -1,6 +1,7 @@
 #include "radio/prefix_resolver.h"
 
 #include <algorithm>
+#include <array>
 
 #include "radio/call_sign.h"
 #include "radio/code_page.h"
@@ -10,6 +11,14 @@ namespace {
 
 // Prefixes of the prefix file have at most this many characters (pattern character included).
 constexpr size_t kMaxPrefixLength = 6;
+// Lookup texts of the exception files have at most this many characters.
+constexpr size_t kMaxExceptionLength = kPrefixRecordLookupCapacity;
+// The pattern characters in the order their records are taken at one length.
+constexpr std::array<char, 3> kPatternKinds = {kPatternDigit, kPatternLetter, kPatternAny};
+// At one length: the leading part itself and its three pattern forms.
+constexpr size_t kLookupsPerLength = 1 + kPatternKinds.size();
+// Leading parts up to this length are handed to PrefixData::MarkAbsent one length at a time.
+constexpr size_t kShortPrefixLengths = 2;
 // Entries collected for one call at most: enough for every choice the dialog can show, and a
 // bound on what a web of redirections can produce.
 constexpr size_t kMaxCandidates = 64;
@@ -146,11 +155,21 @@ std::optional<PrefixMatch> ResolvePrefix(PrefixData& data, std::string_view call
   std::vector<PrefixRecord> found;
   std::vector<PrefixRecord> candidates;
 
-  // Step 1: exceptional calls, the whole call first.
-  for (size_t n = std::min(call.size(), static_cast<size_t>(kPrefixRecordLookupCapacity)); n >= 1;
-       --n) {
+  // Step 1: exceptional calls, the whole call first. Leading parts no exception file holds are
+  // ruled out together before any is looked up.
+  const size_t exception_parts = std::min(call.size(), kMaxExceptionLength);
+  std::array<std::string_view, kMaxExceptionLength> parts;
+  std::array<bool, kMaxExceptionLength> part_present;
+  for (size_t n = 1; n <= exception_parts; ++n) {
+    parts[n - 1] = std::string_view(call).substr(0, n);
+    part_present[n - 1] = true;
+  }
+  data.MarkAbsent(PrefixSource::kExceptions, std::span(parts.data(), exception_parts),
+                  std::span(part_present.data(), exception_parts));
+  for (size_t n = exception_parts; n >= 1; --n) {
+    if (!part_present[n - 1]) continue;
     found.clear();
-    data.FindExceptions(std::string_view(call).substr(0, n), &found);
+    data.FindExceptions(parts[n - 1], &found);
     bool choice_asked = false;
     for (const PrefixRecord& record : found) {
       if (n != call.size() && record.mark != kLeadingPartMark) continue;
@@ -165,25 +184,49 @@ std::optional<PrefixMatch> ResolvePrefix(PrefixData& data, std::string_view call
     }
   }
 
-  // Steps 2 and 3: the prefix file, by ever shorter leading parts of the search text.
+  // Steps 2 and 3: the prefix file, by ever shorter leading parts of the search text. At each
+  // length the leading part itself and the three pattern forms of it are looked up, after they
+  // were handed to the data to rule out those no record has: the long leading parts together
+  // (few records begin like them, so the data can rule them out at a stroke), the two shortest
+  // ones each on its own and only when the longer ones found nothing (they lie among many
+  // records, and most calls resolve at length 2 or 3).
   const std::string text = PrefixSearchText(call);
-  for (size_t n = std::min(text.size(), kMaxPrefixLength); n >= 1; --n) {
-    const std::string_view part = std::string_view(text).substr(0, n);
-    bool choice_asked = false;
-    found.clear();
-    data.FindPrefixes(part, &found);
-    for (const PrefixRecord& record : found) {
-      choice_asked = choice_asked || record.choice;
-      search.Expand(record, 0, &candidates);
+  const size_t lengths = std::min(text.size(), kMaxPrefixLength);
+  // Per length: the leading part, then its pattern forms (the part's first n - 1 characters
+  // followed by '#', '?' and '~').
+  std::array<std::array<char, kMaxPrefixLength>, kMaxPrefixLength * kPatternKinds.size()> forms;
+  std::array<std::string_view, kMaxPrefixLength * kLookupsPerLength> lookups;
+  std::array<bool, kMaxPrefixLength * kLookupsPerLength> lookup_present;
+  for (size_t n = 1; n <= lengths; ++n) {
+    std::string_view* at = &lookups[(n - 1) * kLookupsPerLength];
+    at[0] = std::string_view(text).substr(0, n);
+    for (size_t k = 0; k < kPatternKinds.size(); ++k) {
+      std::array<char, kMaxPrefixLength>& form = forms[(n - 1) * kPatternKinds.size() + k];
+      std::copy_n(text.begin(), n - 1, form.begin());
+      form[n - 1] = kPatternKinds[k];
+      at[1 + k] = std::string_view(form.data(), n);
     }
-    std::string pattern(part);
-    const char at = part[n - 1];
-    for (char kind : {kPatternDigit, kPatternLetter, kPatternAny}) {
-      pattern.back() = kind;
+  }
+  std::fill_n(lookup_present.begin(), lengths * kLookupsPerLength, true);
+  size_t marked_from = lengths + 1;  // the lengths from here up have been handed over
+  for (size_t n = lengths; n >= 1; --n) {
+    const size_t first = (n - 1) * kLookupsPerLength;
+    if (n < marked_from) {
+      marked_from = n > kShortPrefixLengths ? kShortPrefixLengths + 1 : n;
+      const size_t from = (marked_from - 1) * kLookupsPerLength;
+      const size_t count = (n - marked_from + 1) * kLookupsPerLength;
+      data.MarkAbsent(PrefixSource::kPrefixes, std::span(lookups.data() + from, count),
+                      std::span(lookup_present.data() + from, count));
+    }
+    const char at = text[n - 1];
+    bool choice_asked = false;
+    for (size_t k = 0; k < kLookupsPerLength; ++k) {
+      if (!lookup_present[first + k]) continue;
+      const char kind = k == 0 ? 0 : kPatternKinds[k - 1];
       found.clear();
-      data.FindPrefixes(pattern, &found);
+      data.FindPrefixes(lookups[first + k], &found);
       for (const PrefixRecord& record : found) {
-        if (!PatternAccepts(kind, record.limit, at)) continue;
+        if (kind != 0 && !PatternAccepts(kind, record.limit, at)) continue;
         choice_asked = choice_asked || record.choice;
         search.Expand(record, 0, &candidates);
       }

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,13 @@
 
 namespace korvelant {
 
-// Where ResolvePrefix finds its records. Both calls append to `out` every live record whose
+// The two parts of the prefix data a search looks texts up in.
+enum class PrefixSource {
+  kExceptions,  // the exception files KVPREFEE and KVPREFES
+  kPrefixes,    // the prefix file KVPREFIX
+};
+
+// Where ResolvePrefix finds its records. Both Find calls append to `out` every live record whose
 // lookup text equals `text` exactly (upper case), in index order; they report damaged records
 // to their own diagnostics and never fail.
 class PrefixData {
@@ -47,6 +54,15 @@ class PrefixData {
   virtual void FindExceptions(std::string_view text, std::vector<PrefixRecord>* out) = 0;
   // The prefix file.
   virtual void FindPrefixes(std::string_view text, std::vector<PrefixRecord>* out) = 0;
+
+  // Before a search looks texts up one by one it hands them here, several at once (`texts` and
+  // `present` have the same size). A source may set present[i] to false when no record of
+  // `source` has texts[i] as its lookup text; the search then does not look that text up. It
+  // never sets an entry to true. Most texts a search asks for are in no record, and a source that
+  // keeps its records sorted can rule many of them out together. Leaving an entry as it is is
+  // always correct: the default leaves them all.
+  virtual void MarkAbsent(PrefixSource source, std::span<const std::string_view> texts,
+                          std::span<bool> present) {}
 };
 
 // How ResolvePrefix treats a prefix that asks for a choice.

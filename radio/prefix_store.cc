@@ -1,9 +1,12 @@
 #include "radio/prefix_store.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "radio/dxcc_entity.h"
 #include "radio/prefix_country_file.h"
 #include "storage/engine/engine.h"
 #include "storage/engine/os_file.h"
@@ -16,6 +19,10 @@ namespace {
 
 // The suffix of the scratch file sets an import builds before it moves them into place.
 constexpr char kScratchSuffix[] = "_NEW";
+
+// MarkAbsent decides at most this many texts at once (a search hands over at most 24); it
+// leaves longer lists to the look-ups.
+constexpr size_t kMaxMarkedTexts = 32;
 
 FileDefinition DefinitionFor(int file) {
   switch (file) {
@@ -127,8 +134,8 @@ FileStatus PrefixFiles::Open(const std::string& data_directory, std::unique_ptr<
   return FileStatus();
 }
 
-void PrefixFiles::ReportDamage(FileObject* file, PrefixRecordFault fault) {
-  std::pair<FileObject*, int32_t> id(file, file->current_record());
+void PrefixFiles::ReportDamage(FileObject* file, int32_t record_number, PrefixRecordFault fault) {
+  std::pair<FileObject*, int32_t> id(file, record_number);
   for (const auto& seen : reported_) {
     if (seen == id) return;
   }
@@ -137,14 +144,106 @@ void PrefixFiles::ReportDamage(FileObject* file, PrefixRecordFault fault) {
                       PrefixRecordFaultText(fault) + ", skipped");
 }
 
+void PrefixFiles::MarkAbsentIn(FileObject* file, std::span<const std::string_view> texts,
+                               std::span<bool> absent) {
+  engine::Fileblock* fb = file->fileblock();
+  if (fb == nullptr) return;
+  // The texts' keys in index order. Between two neighbouring stored keys there is no record, so
+  // one index search (the first stored key at or after a text's key) decides every text up to
+  // that stored key: those below it are absent, one equal to it is present.
+  constexpr size_t kWidth = kPrefixRecordLookupCapacity;
+  std::array<std::array<char, kWidth>, kMaxMarkedTexts> keys;
+  std::array<uint8_t, kMaxMarkedTexts> order;
+  size_t count = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].empty() || texts[i].size() > kWidth) {
+      absent[i] = true;  // no record has such a lookup text
+      continue;
+    }
+    std::array<char, kWidth>& key = keys[i];
+    std::copy(texts[i].begin(), texts[i].end(), key.begin());
+    std::fill(key.begin() + static_cast<std::ptrdiff_t>(texts[i].size()), key.end(), ' ');
+    order[count++] = static_cast<uint8_t>(i);
+  }
+  auto key_of = [&](size_t position) {
+    return std::string_view(keys[order[position]].data(), kWidth);
+  };
+  // Keys compare as the engine compares them: bytewise, unsigned.
+  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
+            [&](uint8_t a, uint8_t b) {
+              return std::memcmp(keys[a].data(), keys[b].data(), kWidth) < 0;
+            });
+  std::string stored;
+  int32_t record_number = 0;
+  size_t next = 0;
+  while (next < count) {
+    stored.assign(key_of(next));
+    int e = engine::SeekKey(fb, kPrefixRecordKeyLookup14, record_number, stored);
+    if (e == engine::kErrNoKeyAtOrAfter) {
+      for (; next < count; ++next) absent[order[next]] = true;
+      return;
+    }
+    if (e != 0) return;  // the look-ups themselves meet the error and report it
+    for (; next < count && key_of(next) < stored; ++next) absent[order[next]] = true;
+    while (next < count && key_of(next) == stored) ++next;
+  }
+}
+
+void PrefixFiles::MarkAbsent(PrefixSource source, std::span<const std::string_view> texts,
+                             std::span<bool> present) {
+  if (texts.size() > kMaxMarkedTexts || present.size() < texts.size()) return;
+  // A text is absent when every file of the source lacks it.
+  std::array<bool, kMaxMarkedTexts> absent_everywhere;
+  absent_everywhere.fill(true);
+  const std::span<FileObject* const> files = source == PrefixSource::kPrefixes
+                                                 ? std::span<FileObject* const>(&prefixes_, 1)
+                                                 : std::span<FileObject* const>(exceptions_);
+  for (FileObject* file : files) {
+    std::array<bool, kMaxMarkedTexts> absent{};
+    MarkAbsentIn(file, texts, std::span(absent.data(), texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+      absent_everywhere[i] = absent_everywhere[i] && absent[i];
+    }
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (absent_everywhere[i]) present[i] = false;
+  }
+}
+
+bool PrefixFiles::FindInIndex(FileObject* file, int key_number, const std::string& key,
+                              std::string_view text, std::vector<PrefixRecord>* out) {
+  engine::Fileblock* fb = file->fileblock();
+  if (fb == nullptr) return false;
+  std::string stored = key;
+  int32_t record_number = 0;
+  int e = engine::SeekKey(fb, key_number, record_number, stored);
+  while (e == 0 && stored.compare(0, key.size(), key) == 0) {
+    if (engine::ReadRecord(fb, record_number, record_) != 0) return false;
+    PrefixRecord record;
+    PrefixRecordFault fault = ReadPrefixRecord(record_, &record);
+    // An index entry of a removed record: the read through the file object reports it.
+    if (fault == PrefixRecordFault::kNotLive) return false;
+    if (fault != PrefixRecordFault::kNone) {
+      ReportDamage(file, record_number, fault);
+    } else if (record.lookup == text) {
+      out->push_back(std::move(record));
+    }
+    e = engine::StepNext(fb, key_number, record_number, stored);
+  }
+  return e == 0 || e == engine::kErrNoKeyAtOrAfter || e == engine::kErrEndOfIndex;
+}
+
 void PrefixFiles::Find(FileObject* file, int key_number, const std::string& key,
                        std::string_view text, std::vector<PrefixRecord>* out) {
+  const size_t before = out->size();
+  if (FindInIndex(file, key_number, key, text, out)) return;
+  out->erase(out->begin() + static_cast<std::ptrdiff_t>(before), out->end());
   FileStatus s = file->ReadAtOrAfter(key_number, key);
   while (s.ok() && file->last_key().compare(0, key.size(), key) == 0) {
     PrefixRecord record;
     PrefixRecordFault fault = ReadPrefixRecord(file->image(), &record);
     if (fault != PrefixRecordFault::kNone) {
-      ReportDamage(file, fault);
+      ReportDamage(file, file->current_record(), fault);
     } else if (record.lookup == text) {
       out->push_back(std::move(record));
     }
@@ -182,7 +281,7 @@ FileStatus PrefixFiles::LoadInto(PrefixTable* table) {
       PrefixRecord record;
       PrefixRecordFault fault = ReadPrefixRecord(file->image(), &record);
       if (fault != PrefixRecordFault::kNone) {
-        ReportDamage(file, fault);
+        ReportDamage(file, file->current_record(), fault);
       } else if (i == 0) {
         table->AddPrefix(std::move(record));
       } else {
@@ -194,6 +293,42 @@ FileStatus PrefixFiles::LoadInto(PrefixTable* table) {
     if (!s.not_found()) return s;
   }
   return FileStatus();
+}
+
+namespace {
+
+// What InstallProgramPrefixData installed. Held by a pointer that is never destroyed at exit: the
+// files must be released while the storage system runs, which RemoveProgramPrefixData does.
+struct ProgramPrefixFiles {
+  std::unique_ptr<PrefixFiles> files;
+  std::unique_ptr<PrefixDataDxccLookup> lookup;
+};
+ProgramPrefixFiles* g_program_prefix_data = nullptr;
+
+}  // namespace
+
+FileStatus InstallProgramPrefixData(const std::string& data_directory) {
+  auto installed = std::make_unique<ProgramPrefixFiles>();
+  FileStatus s = PrefixFiles::Open(data_directory, &installed->files);
+  if (!s.ok()) return s;
+  installed->lookup = std::make_unique<PrefixDataDxccLookup>(*installed->files);
+  RemoveProgramPrefixData();
+  (void)InstallDxccPrefixData(installed->lookup.get());
+  g_program_prefix_data = installed.release();
+  return FileStatus();
+}
+
+void RemoveProgramPrefixData() {
+  if (g_program_prefix_data == nullptr) return;
+  if (InstalledDxccPrefixData() == g_program_prefix_data->lookup.get()) {
+    (void)InstallDxccPrefixData(nullptr);
+  }
+  delete g_program_prefix_data;
+  g_program_prefix_data = nullptr;
+}
+
+PrefixFiles* ProgramPrefixData() {
+  return g_program_prefix_data ? g_program_prefix_data->files.get() : nullptr;
 }
 
 FileStatus WritePrefixFiles(const std::string& data_directory, const PrefixImportData& data) {

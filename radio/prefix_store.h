@@ -4,7 +4,10 @@
 // Requires the storage system to be started (storage/fileobjects/storage_system.h).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +20,19 @@
 
 namespace korvelant {
 
-// The three files, open for reading. Looking a text up costs one index search per file; a
-// damaged record found on the way is passed over and reported in messages().
+// The three files, open for reading.
+//
+// The search walks the indexes of the open file sets itself, read only, as the browse grid does:
+// MarkAbsent rules the texts of a search out by one pass over key 8 (the lookup text filled to 14
+// characters, the same in all three files), with one index search for each run of texts that lie
+// between two stored keys, and the Find calls read only the records whose key holds the text.
+// Whatever the engine answers other than "no further entry" sends the look-up through the file
+// object instead, which opens the file set, retries and reports the failure as every other file
+// operation does. A damaged record found on the way is passed over and reported in messages().
+//
+// The file objects are shared with every other user of the same files (they are found by alias):
+// a search leaves their indexes 3 and 8 positioned where it last looked, as any positioned read
+// does. A user who steps through those indexes positions first (ReadAtOrAfter, ReadFirst ...).
 class PrefixFiles : public PrefixData {
  public:
   ~PrefixFiles() override;
@@ -32,6 +46,8 @@ class PrefixFiles : public PrefixData {
 
   void FindExceptions(std::string_view text, std::vector<PrefixRecord>* out) override;
   void FindPrefixes(std::string_view text, std::vector<PrefixRecord>* out) override;
+  void MarkAbsent(PrefixSource source, std::span<const std::string_view> texts,
+                  std::span<bool> present) override;
 
   // Records in KVPREFIX (the start-up warns when there are none).
   [[nodiscard]] FileStatus CountPrefixRecords(int64_t* count);
@@ -50,13 +66,35 @@ class PrefixFiles : public PrefixData {
   // (searched with `key`).
   void Find(FileObject* file, int key_number, const std::string& key, std::string_view text,
             std::vector<PrefixRecord>* out);
-  void ReportDamage(FileObject* file, PrefixRecordFault fault);
+  // The same on the open file set; false (with `out` possibly extended) when the engine answered
+  // anything but "no further entry", or the file set is not open.
+  bool FindInIndex(FileObject* file, int key_number, const std::string& key, std::string_view text,
+                   std::vector<PrefixRecord>* out);
+  // Sets absent[i] for every text whose key 8 `file` does not hold. When the index cannot be
+  // searched (file set closed, engine error), the texts not decided yet are left as they were.
+  void MarkAbsentIn(FileObject* file, std::span<const std::string_view> texts,
+                    std::span<bool> absent);
+  void ReportDamage(FileObject* file, int32_t record_number, PrefixRecordFault fault);
 
   FileObject* prefixes_ = nullptr;
   FileObject* exceptions_[2] = {nullptr, nullptr};
   std::vector<std::string> messages_;
   std::vector<std::pair<FileObject*, int32_t>> reported_;
+  std::array<uint8_t, kPrefixDataRecordLength> record_{};  // a record read from an index walk
 };
+
+// The prefix data of the running program: the three files opened once at start-up, after the
+// storage system has started, and installed as the lookup that the last step of DxccNumberOf
+// consults (InstallDxccPrefixData, radio/dxcc_entity.h).
+//
+// InstallProgramPrefixData opens the files of `data_directory` (a missing file set is created
+// empty) and installs them; a second call replaces what the first installed. On failure what was
+// installed before stays. RemoveProgramPrefixData takes the lookup out again (unless another one
+// has been installed since) and releases the files; call it before the storage system stops.
+// ProgramPrefixData returns the installed files, for ResolvePrefix, or null.
+[[nodiscard]] FileStatus InstallProgramPrefixData(const std::string& data_directory);
+void RemoveProgramPrefixData();
+PrefixFiles* ProgramPrefixData();
 
 // Writes the records as the new contents of the three files. Each file is built complete under
 // a scratch name in the data directory and then moved over the old one, so that a failure
