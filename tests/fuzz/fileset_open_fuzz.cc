@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "radio/dialogs.h"
@@ -64,13 +65,20 @@ FileDefinition SmallDefinition() {
   return d;
 }
 
+// The file sets live on tmpfs when there is one: every input writes and syncs them.
 const std::string& Directory() {
   static const std::string dir = [] {
     std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string pattern = base + "/kvfuzz.XXXXXX";
-    return std::string(mkdtemp(pattern.data()));
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
   }();
   return dir;
+}
+
+void RemoveDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Directory(), ignored);
 }
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -86,6 +94,8 @@ bool Setup() {
   SetProgramEnd([](int) {});
   SetRetrySleep([](std::chrono::milliseconds) {});
   SetTrailDirectory(Directory());
+  // Registered after the directory's name exists, so it runs before the name is destroyed.
+  std::atexit(RemoveDirectory);
   return true;
 }
 

@@ -37,7 +37,15 @@ struct Figures {
   int64_t rebuilt = 0;
   int64_t kept_by_rebuilds = 0;
   int64_t refused = 0;
-  int64_t unseen_by_open = 0;  // opened, check found the damage, rebuild repaired it
+  int64_t unseen_by_open = 0;  // opened, but the check found the damage
+  // Of those: reading every index through the file object ran into the damage, the fatal error
+  // handling deleted the index and the next open rebuilt it; or no read reported an error.
+  int64_t found_by_reading = 0;
+  int64_t read_without_error = 0;
+  // Of those without an error: an index walked to its end held another number of entries than
+  // there are records (a list in that order would miss QSOs or show some twice, unnoticed).
+  int64_t read_count_differs = 0;
+  std::map<int, int64_t> read_errors;  // the other reads that stopped, by error number
   std::map<int, int64_t> refusals;
   std::vector<std::string> unseen_examples;
 };
@@ -109,9 +117,31 @@ class DamageTest : public ::testing::Test {
     if (outcome == OpenOutcome::kOpened && !faults.empty()) {
       ++f_.unseen_by_open;
       if (f_.unseen_examples.size() < 12) f_.unseen_examples.push_back(context + ": " + faults[0]);
-      RebuildReport report;
-      FileStatus rebuilt = RebuildFileSet(path, QsoLogDefinition(kContest), &report);
-      EXPECT_TRUE(rebuilt.ok()) << context << ": rebuild failed with " << rebuilt.error();
+      // What the program meets: a read that reaches the damage ends in the fatal error handling,
+      // which deletes an index it cannot trust, so that the next start rebuilds it.
+      const size_t fatal_before = storage_.fatal().errors().size();
+      bool count_differs = false;
+      const int read_error = ReadEveryIndex(&count_differs);
+      if (read_error == 0) ++f_.read_without_error;
+      if (read_error == 0 && count_differs) ++f_.read_count_differs;
+      if (storage_.fatal().errors().size() > fatal_before &&
+          !std::filesystem::exists(path + ".IX")) {
+        ++f_.found_by_reading;
+        FileStatus again = AcquireQsoLog(run_, kContest, &qso);
+        EXPECT_TRUE(again.ok()) << context << ": the open after the fatal error failed with "
+                                << again.error();
+        if (again.ok()) {
+          EXPECT_EQ(qso->last_open_outcome(), OpenOutcome::kRebuilt) << context;
+          (void)ReleaseFile(qso);
+        }
+        CloseAllFileObjects();
+        ASSERT_TRUE(storage_.Restart());
+      } else {
+        if (read_error != 0) ++f_.read_errors[read_error];
+        RebuildReport report;
+        FileStatus rebuilt = RebuildFileSet(path, QsoLogDefinition(kContest), &report);
+        EXPECT_TRUE(rebuilt.ok()) << context << ": rebuild failed with " << rebuilt.error();
+      }
       faults = CheckOnDisk(path);
     } else if (outcome == OpenOutcome::kOpened) {
       ++f_.opened;
@@ -143,16 +173,51 @@ class DamageTest : public ::testing::Test {
     }
   }
 
+  // Reads every index of the log in `run_` from its first entry to its end through the file
+  // object, as the lists of the program do. Returns the first error other than the end of an
+  // index (0 when every walk reached its end); `count_differs` tells whether a walk that reached
+  // the end met another number of entries than there are records. Leaves the storage system
+  // started again.
+  int ReadEveryIndex(bool* count_differs) {
+    *count_differs = false;
+    FileObject* qso = nullptr;
+    FileStatus s = AcquireQsoLog(run_, kContest, &qso);
+    int error = s.error();
+    int64_t count = 0;
+    if (error == 0) error = qso->CountRecords(&count).error();
+    for (int k = 1; k <= kQsoLogKeyCount && error == 0; ++k) {
+      int64_t steps = 0;
+      FileStatus r = qso->ReadFirst(k);
+      // A damaged index may lead in a circle: no walk is longer than the records.
+      for (; r.ok() && steps <= count; r = qso->ReadNext(k)) ++steps;
+      if (!r.ok() && r.error() != kErrEndOfIndex) error = r.error();
+      if (error == 0 && steps != count) *count_differs = true;
+    }
+    if (qso != nullptr) (void)ReleaseFile(qso);
+    CloseAllFileObjects();
+    EXPECT_TRUE(storage_.Restart());
+    return error;
+  }
+
   void Print(const char* name) {
     std::printf(
         "FIGURES damaged files, %s: cases %lld, opened (check passes) %lld, created %lld, rebuilt "
         "on opening %lld (records kept %lld), refused %lld, opened with damage inside pages "
-        "that only the check sees %lld (repaired by a rebuild afterwards); refusals:",
+        "that only the check sees %lld (of these, reading every index ran into the damage and "
+        "the next open rebuilt the set %lld, no read reported an error %lld, of which %lld with "
+        "an index of another number of entries than records; the rest were "
+        "repaired by a rebuild afterwards); refusals:",
         name, static_cast<long long>(f_.cases), static_cast<long long>(f_.opened),
         static_cast<long long>(f_.created), static_cast<long long>(f_.rebuilt),
         static_cast<long long>(f_.kept_by_rebuilds), static_cast<long long>(f_.refused),
-        static_cast<long long>(f_.unseen_by_open));
+        static_cast<long long>(f_.unseen_by_open), static_cast<long long>(f_.found_by_reading),
+        static_cast<long long>(f_.read_without_error),
+        static_cast<long long>(f_.read_count_differs));
     for (const auto& [e, n] : f_.refusals) std::printf(" %d x%lld", e, static_cast<long long>(n));
+    std::printf("; reads stopped by other errors:");
+    for (const auto& [e, n] : f_.read_errors) {
+      std::printf(" %d x%lld", e, static_cast<long long>(n));
+    }
     std::printf("\n");
     for (const auto& example : f_.unseen_examples) {
       std::printf("  unseen by the open: %s\n", example.c_str());
