@@ -222,7 +222,10 @@ FileStatus FileObject::State::PositionedRead(FileObject& o, FileOperation kind, 
     default:
       break;
   }
-  if (error == 0) error = LoadPositioned(o, key_number, recno, key);
+  if (error == 0) {
+    error = LoadPositioned(o, key_number, recno, key);
+    if (error == kErrRecordDeleted) index_damaged = true;
+  }
   if (error != 0) return op.Finish(op.Fail(error, key_number, recno, 2));
   return op.Finish(FileStatus());
 }

@@ -1,5 +1,6 @@
 // Opening and closing a file object's file set: preparing its files, opening, comparing it with
 // the definition, the cheap consistency checks, creating and rebuilding.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,12 @@ FileStatus FileObject::Close() {
   State::Operation op(*this, FileOperation::kClose);
   int e = engine::CloseFileblock(state_->fb);
   state_->fb = nullptr;
+  if (state_->index_damaged) {
+    state_->index_damaged = false;
+    // Rebuilt from the data file at the next open; the data file stays as it is.
+    std::error_code ignored;
+    std::filesystem::remove(engine::FileSetPathsFor(path_).index, ignored);
+  }
   // A file set that an operation left half-changed stays marked changed (the engine then reports
   // 10010 here); the next open rebuilds it. That is the expected outcome, not a new failure.
   if (e == engine::kErrDirty) return FileStatus(e);

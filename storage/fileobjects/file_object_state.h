@@ -83,6 +83,9 @@ struct FileObject::State {
   // A failure that may have left the file set half-changed: every operation is refused with it
   // until the object is closed (the next open then rebuilds the file set if needed).
   int pending_error = 0;
+  // An index entry led to a deleted slot: the index no longer matches the data file. Closing
+  // removes the index file, so that the next open rebuilds it from the data file.
+  bool index_damaged = false;
   std::vector<uint8_t> read_buffer;
 };
 

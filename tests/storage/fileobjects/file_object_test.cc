@@ -500,6 +500,27 @@ TEST_F(FileObjectTest, RetryAfterYesSucceeds) {
 // Damage deep inside an index (a leaf in the middle of the tree, which opening does not read)
 // shows when a read reaches it: a short read, after which the index is deleted and rebuilt on
 // the next start.
+TEST_F(FileObjectTest, IndexEntryOfADeletedSlotRebuildsTheIndexAtTheNextOpen) {
+  FileObject* o = Acquire();
+  Insert(o, "ALPHA", "C1");
+  Insert(o, "BRAVO", "C2");
+  Insert(o, "CHARLIE", "C3");
+  // The slot of BRAVO is freed behind the index's back: its entries now lead nowhere.
+  ASSERT_EQ(engine::RemoveRecord(o->fileblock(), 2), engine::kOk);
+  ASSERT_TRUE(o->ReadFirst(2).ok());
+  EXPECT_EQ(o->ReadNext(2).error(), kErrRecordDeleted);
+  ASSERT_TRUE(ReleaseFileObject(o).ok());
+  EXPECT_FALSE(std::filesystem::exists(Ix()));
+
+  o = Acquire();
+  EXPECT_EQ(o->last_open_outcome(), OpenOutcome::kRebuilt);
+  EXPECT_EQ(Walk(o, 2), (std::vector<std::string>{"ALPHA", "CHARLIE"}));
+  EXPECT_EQ(Walk(o, 1), (std::vector<std::string>{"ALPHA", "CHARLIE"}));
+  // A sound index is left alone.
+  ASSERT_TRUE(ReleaseFileObject(o).ok());
+  EXPECT_TRUE(std::filesystem::exists(Ix()));
+}
+
 TEST_F(FileObjectTest, DamagedPageDeletesIndexAndNextOpenRebuilds) {
   FileObject* o = Acquire();
   std::vector<std::string> names;
