@@ -19,6 +19,8 @@
 // engine's durable insert rate over the rate of a bare write+fdatasync loop.
 //
 // Usage: bench_storage_bench [--quick] [--n N[,N...]] [--durable M] [--dir FOLDER]
+//        [--engine-only]   (the engine's figures alone, for profiling; no ratios)
+//        [--burst-window MS] (the engine's bulk flush mode; default 0, as the program runs)
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +55,7 @@ struct Options {
   std::vector<int> sizes = {1000, 10000, 100000};
   int durable = 10000;  // at most this many timed durable inserts per N
   std::string dir;
+  bool engine_only = false;  // for profiling: no SQLite runs, no ratios
 };
 
 struct Latency {
@@ -313,12 +316,17 @@ int Main(int argc, char** argv) {
       }
     } else if (a == "--durable" && i + 1 < argc) {
       opt.durable = std::atoi(argv[++i]);
+    } else if (a == "--burst-window" && i + 1 < argc) {
+      // Bulk mode of the engine's flush (default 0: every flush complete, as the program runs).
+      engine::SetFlushBurstWindow(std::chrono::milliseconds(std::atoi(argv[++i])));
+    } else if (a == "--engine-only") {
+      opt.engine_only = true;
     } else if (a == "--dir" && i + 1 < argc) {
       opt.dir = argv[++i];
     } else {
       std::fprintf(stderr,
                    "usage: bench_storage_bench [--quick] [--n N[,N...]] [--durable M] "
-                   "[--dir FOLDER]\n");
+                   "[--dir FOLDER] [--engine-only] [--burst-window MS]\n");
       return 2;
     }
   }
@@ -365,6 +373,18 @@ int Main(int argc, char** argv) {
       engine::EngineStop();
       res.engine.peak_kib = PeakBeyond(base_kib);
       sink += run.sink();
+    }
+    if (opt.engine_only) {
+      std::printf("\nN = %d: engine only\n", n);
+      std::printf(
+          "  insert_durable %.0f/s (bare fdatasync %.0f/s), renumber %.2f ms, walk %.2f ms\n",
+          res.engine.insert_rate, res.fdatasync_rate, res.engine.renumber_s * 1e3,
+          res.engine.walk_s * 1e3);
+      std::printf("  p50 bcm21 hit %.2f miss %.2f, call14 hit %.2f miss %.2f us; peak %lld KiB\n",
+                  res.engine.bcm_hit.p50_us, res.engine.bcm_miss.p50_us, res.engine.call_hit.p50_us,
+                  res.engine.call_miss.p50_us, static_cast<long long>(res.engine.peak_kib));
+      std::fflush(stdout);
+      continue;
     }
     res.wal = RunSqlite(dir, SqlitePeer::Journal::kWal, true, w.records(), keys, durable, q,
                         scratch, samples, sink);

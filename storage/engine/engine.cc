@@ -246,6 +246,19 @@ int FlushFileblock(Fileblock* fb) {
   return op.Done(e);
 }
 
+namespace {
+std::chrono::milliseconds g_flush_burst_window = kDefaultFlushBurstWindow;
+}  // namespace
+
+void SetFlushBurstWindow(std::chrono::milliseconds window) {
+  g_flush_burst_window =
+      window < std::chrono::milliseconds(0) ? std::chrono::milliseconds(0) : window;
+}
+
+std::chrono::milliseconds FlushBurstWindow() {
+  return g_flush_burst_window;
+}
+
 int EraseFileblock(std::string_view name) {
   Operation op;
   int e = op.EnterEngine();

@@ -23,12 +23,28 @@
 // - Single-threaded: the engine keeps no locks of its own and must only be used from one thread.
 //
 // Durability: a file set is used exclusively (a second open, also from another process, fails
-// with kErrOsOther 10140). `FlushFileblock` makes every record and index change durable with
-// fdatasync before it returns. The data file's `DirtyFlag` is 1 on disk (synced) before the first
-// changed page or record of a change reaches the disk, so a crash at any moment leaves either a
-// consistent file set or one whose next open fails with kErrDirty (10010).
+// with kErrOsOther 10140). `FlushFileblock` makes every record change durable with fdatasync
+// before it returns. The data file's `DirtyFlag` is 1 on disk (synced) before the first changed
+// page or record of a change reaches the disk, so a crash at any moment leaves either a
+// consistent file set or one whose next open fails with kErrDirty (10010) and that is then
+// rebuilt from its data file; either way nothing a flush acknowledged is lost. The order of the
+// writes and syncs is described in storage/engine/fileblock.h. In short, per flush:
+//   1. fdatasync the data file (the records);
+//   2. unless the flush is short: write the changed index pages and key headers, fdatasync the
+//      index file, write the data header with DirtyFlag 0 (synced by the next change's DirtyFlag
+//      sync or by close).
+// By default every flush is complete and leaves the set clean, as the format's state rule asks
+// (open clean again after each flush). Bulk work may open a burst window (SetFlushBurstWindow):
+// a flush is then short - it leaves DirtyFlag 1 on disk and the index pages in the cache - when
+// it follows, within the window, a flush that made changes durable: a burst of durable
+// inserts then costs one fdatasync each, and a crash during a burst costs a rebuild of the
+// indexes. During a burst the data file carries spare slots past the last record (marked like
+// removed slots), so that those fdatasyncs need not commit a growth of the file; they are cut
+// off again when the set is marked clean. An isolated flush, a flush with nothing new since the
+// last one, and close leave the set clean on disk, with exactly NumRecs + 1 slots.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -186,13 +202,22 @@ struct OpenOptions {
 // error is returned). A pointer that is not an open set: 10080; close failures: 10160.
 [[nodiscard]] int CloseFileblock(Fileblock* fb);
 // The fatal-error path: closes the files of the set without writing anything more. Changed pages
-// and headers are dropped, and a set changed since its last flush keeps DirtyFlag 1 on disk, so
-// that its next open fails with 10010 and it is rebuilt. The pointer is invalid afterwards.
+// and headers are dropped, and a set changed since its last complete flush keeps DirtyFlag 1 on
+// disk, so that its next open fails with 10010 and it is rebuilt. The pointer is invalid
+// afterwards.
 // A pointer that is not an open set: 10080.
 [[nodiscard]] int AbandonFileblock(Fileblock* fb);
-// Makes every change so far durable (fdatasync of index and data file) and marks the set clean.
-// Costs nothing when nothing changed since the last flush.
+// Makes every change so far durable and marks the set clean (see "Durability" above): one
+// fdatasync of the data file for the records, one of the index file for the pages. A short flush
+// (a flush that follows a flush with changes within the burst window) stops after the records
+// and leaves the set marked changed on disk until a later complete flush or close. Costs nothing
+// when nothing changed since the last complete flush.
 [[nodiscard]] int FlushFileblock(Fileblock* fb);
+// The burst window of FlushFileblock, for every file set (default 0: every flush is complete).
+// Not an engine operation: it may be set at any time and leaves the result alone.
+inline constexpr std::chrono::milliseconds kDefaultFlushBurstWindow{0};
+void SetFlushBurstWindow(std::chrono::milliseconds window);
+std::chrono::milliseconds FlushBurstWindow();
 // Deletes the index, journal and data file of the name (missing files are not an error).
 [[nodiscard]] int EraseFileblock(std::string_view name);
 

@@ -171,26 +171,31 @@ int SyncFile(OsFile& f) {
 }
 
 namespace {
-constexpr size_t kWindowBytes = 32 * 1024;
+// Large enough that the records a walk in date order meets out of file order (QSOs typed in late
+// lie a few hundred slots further on) are mostly inside the window already.
+constexpr size_t kWindowBytes = 64 * 1024;
 }  // namespace
 
 int ReadData(Fileblock& fb, int64_t offset, uint8_t* data, size_t size) {
+  const int64_t req_end = offset + static_cast<int64_t>(size);
   if (fb.window_len && offset >= fb.window_start &&
-      offset + static_cast<int64_t>(size) <=
-          fb.window_start + static_cast<int64_t>(fb.window_len)) {
+      req_end <= fb.window_start + static_cast<int64_t>(fb.window_len)) {
     std::memcpy(data, fb.window.data() + (offset - fb.window_start), size);
-    fb.last_read_end = offset + static_cast<int64_t>(size);
+    fb.last_read_end = req_end;
     return kOk;
   }
-  // Only reads that follow the previous one are read ahead (a walk in file order); scattered
-  // reads of single records would only pay for bytes nobody wants. Only the slots the header
-  // counts are read ahead.
+  // Only reads that continue the previous read or the window are read ahead (a walk in file
+  // order, also one that met a record out of order in between); scattered reads of single
+  // records would only pay for bytes nobody wants. Only the slots the header counts are read
+  // ahead.
   const int64_t end = (fb.dh.num_recs + 1LL) * fb.dh.rec_len;
   const int64_t near = 2LL * fb.dh.rec_len;
-  const bool sequential = offset + near >= fb.last_read_end && offset <= fb.last_read_end + near;
-  fb.last_read_end = offset + static_cast<int64_t>(size);
-  if (!sequential || size * 4 > kWindowBytes || offset < fb.dh.rec_len ||
-      offset + static_cast<int64_t>(size) > end) {
+  auto follows = [&](int64_t at) { return offset + near >= at && offset <= at + near; };
+  const bool sequential =
+      follows(fb.last_read_end) ||
+      (fb.window_len && follows(fb.window_start + static_cast<int64_t>(fb.window_len)));
+  fb.last_read_end = req_end;
+  if (!sequential || size * 4 > kWindowBytes || offset < fb.dh.rec_len || req_end > end) {
     return ReadExact(*fb.data, offset, data, size);
   }
   fb.window.resize(kWindowBytes);
@@ -359,6 +364,7 @@ int OpenFileSet(std::string_view name, const OpenOptions& options,
 
 int BeginChange(Fileblock& fb) {
   if (fb.read_only) return kErrReadOnly;
+  fb.unflushed = true;
   if (fb.changed) return kOk;
   // From the moment this write is issued the byte may be 1 on disk; close must clear it again.
   fb.disk_dirty = 1;
@@ -372,9 +378,74 @@ int BeginChange(Fileblock& fb) {
   return kOk;
 }
 
+namespace {
+
+// A failed fdatasync may have let the kernel drop the pages it could not write, and a second
+// fdatasync would report success: after one, the set can no longer be vouched for.
+int SyncOrDamage(Fileblock& fb, OsFile& f) {
+  int e = SyncFile(f);
+  if (e) fb.damaged = true;
+  return e;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int64_t kSpareBytes = 64 * 1024;
+constexpr int64_t kMinSpareSlots = 8;
+
+// Short flush, after its data sync: makes sure the next insert finds a spare slot past NumRecs
+// (see fileblock.h). A failed write leaves at most a shorter run of spare slots (each begins
+// with its mark), which the next complete flush cuts off like any other.
+void EnsureSpareSlots(Fileblock& fb) {
+  const int64_t rec_len = fb.dh.rec_len;
+  if (fb.data_file_slots < 0) {
+    uint64_t size = 0;
+    if (!fb.data->Size(size).ok()) return;
+    fb.data_file_slots = static_cast<int64_t>(size / static_cast<uint64_t>(rec_len));
+  }
+  const int64_t used = fb.dh.num_recs + 1LL;
+  if (fb.data_file_slots > used) return;
+  const int64_t count = std::max(kMinSpareSlots, kSpareBytes / rec_len);
+  std::vector<uint8_t> spare(static_cast<size_t>(count * rec_len), 0);
+  for (int64_t i = 0; i < count; ++i) PutI32(&spare[static_cast<size_t>(i * rec_len)], -1);
+  fb.data_written = true;
+  fb.spare_written = true;
+  // Not through WriteData: the read window covers counted slots only, and a failure here is no
+  // failure of the flush (FirstOsCall stays as it is).
+  size_t done = 0;
+  OsStatus s =
+      fb.data->Write(static_cast<uint64_t>(used * rec_len), spare.data(), spare.size(), done);
+  fb.data_file_slots = s.ok() && done == spare.size() ? used + count : -1;
+}
+
+// Complete flush: cuts the spare slots off again.
+int DropSpareSlots(Fileblock& fb) {
+  if (!fb.spare_written) return kOk;
+  const int64_t used = fb.dh.num_recs + 1LL;
+  OsStatus s = fb.data->Truncate(static_cast<uint64_t>(used * fb.dh.rec_len));
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    fb.data_file_slots = -1;
+    return s.error;
+  }
+  fb.data_written = true;
+  fb.spare_written = false;
+  fb.data_file_slots = used;
+  return kOk;
+}
+
+}  // namespace
+
 int FlushFileSet(Fileblock& fb, bool final) {
   if (fb.read_only) return kOk;
   if (fb.changed) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool short_flush = !final && fb.unflushed && fb.burst_open &&
+                             now - fb.last_flush < FlushBurstWindow() && !fb.damaged;
+    // Every changed page and header goes to the files, in both kinds of flush: what the files
+    // hold after a flush is the set as it is (only the sync of the index file may be missing).
     int e = Cache().WriteOwner(fb);
     for (int k = 1; !e && k <= fb.num_keys(); ++k) {
       if (!fb.keys[k].header_changed) continue;
@@ -384,26 +455,35 @@ int FlushFileSet(Fileblock& fb, bool final) {
         fb.index_written = true;
       }
     }
-    if (e) return e;
-    if (fb.index_written) {
-      e = SyncFile(*fb.index);
-      // After a failed fdatasync the kernel may have dropped the pages it could not write, and a
-      // second fdatasync would report success: the set can no longer be vouched for.
-      if (e) {
-        fb.damaged = true;
-        return e;
-      }
-      fb.index_written = false;
+    if (!e && short_flush) {
+      e = WriteDataHeader(fb);  // DirtyFlag 1, as it is on disk
+      fb.data_written = true;
+    } else if (!e) {
+      e = DropSpareSlots(fb);
     }
+    if (e) return e;
+    // The records (step 2 of the protocol).
     if (fb.data_written) {
-      e = SyncFile(*fb.data);
-      if (e) {
-        fb.damaged = true;
-        return e;
-      }
+      e = SyncOrDamage(fb, *fb.data);
+      if (e) return e;
       fb.data_written = false;
     }
     if (fb.damaged) return kErrDirty;
+    fb.burst_open = fb.unflushed;
+    fb.unflushed = false;
+    fb.last_flush = now;
+    if (short_flush) {
+      // Only now, behind the records just made durable: written before them, the spare slots
+      // could reach the disk while a record in front of them does not, leaving a hole of zero
+      // bytes that a rebuild would take for a record. The flush's work is done either way.
+      EnsureSpareSlots(fb);
+      return kOk;
+    }
+    if (fb.index_written) {
+      e = SyncOrDamage(fb, *fb.index);
+      if (e) return e;
+      fb.index_written = false;
+    }
     // Everything the clean header vouches for is durable now; the header itself needs no sync
     // here (see the protocol in fileblock.h).
     fb.dh.dirty_flag = 0;

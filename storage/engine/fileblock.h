@@ -2,27 +2,45 @@
 // header maintenance with the dirty flag, slot and page allocation, page I/O, flush and close.
 //
 // Durability protocol (the reason for the order of every write below):
-// 1. The first change of a "dirty period" (after open or after a flush) writes DirtyFlag = 1 into
-//    byte 20 of the data file and fdatasyncs the data file before anything else is written. From
-//    then on records, pages, free-chain links and appended rows may reach the disk in any order:
-//    should the machine stop, the next open sees DirtyFlag 1 and fails with 10010, and the set is
-//    rebuilt from its data file.
-// 2. A flush writes the changed pages and key headers, fdatasyncs the index file (when it was
-//    written), fdatasyncs the data file (when records were written), and only then writes the data
-//    header with DirtyFlag 0, without a sync of its own. The clean header may therefore reach the
-//    disk at any later moment - but only after everything it vouches for is durable, so whenever
-//    it is on disk the set is consistent. If the machine stops before it is on disk, DirtyFlag 1
-//    is still there and the next open rebuilds: nothing that a flush acknowledged is lost, as the
-//    records were synced. The next dirty period's sync (step 1) carries the clean header along;
-//    close syncs it explicitly.
-// Cost: one insert of a record with its keys followed by a flush needs three fdatasyncs (dirty
-// flag, index, data); a flush with nothing changed needs none.
+// 1. The first change of a "dirty period" (after open or after a complete flush) writes
+//    DirtyFlag = 1 into byte 20 of the data file and fdatasyncs the data file before anything
+//    else is written. From then on records, pages, free-chain links and appended rows may reach
+//    the disk in any order: should the machine stop, the next open sees DirtyFlag 1 and fails
+//    with 10010, and the set is rebuilt from its data file.
+// 2. A flush writes the changed pages and key headers and fdatasyncs the data file when records
+//    were written: from here on every record the flush acknowledges survives any crash (after a
+//    rebuild if need be). Then it is either complete or short:
+//    - Complete: it fdatasyncs the index file (when it was written) and only then writes the
+//      data header with DirtyFlag 0, without a sync of its own. The clean header may reach the
+//      disk at any later moment - but only after everything it vouches for is durable, so
+//      whenever it is on disk the set is consistent. The next dirty period's sync (step 1)
+//      carries it along; close syncs it explicitly. The dirty period ends.
+//    - Short: it writes the changed pages and headers (the data header with DirtyFlag 1) without
+//      syncing the index file and stops after the data sync. DirtyFlag 1 stays on disk and the
+//      dirty period goes on. A crash now costs a rebuild of the indexes, but loses nothing that a
+//      flush acknowledged.
+//    During short flushes the data file keeps spare slots past NumRecs (marked -1 like removed
+//    slots, written in one piece, about 64 KiB at a time), so that the records of the next
+//    inserts overwrite bytes already there and their fdatasync need not commit a change of the
+//    file's size; a rebuild skips such slots as it skips removed ones. A complete flush cuts them
+//    off again before its data sync, so a set marked clean has exactly NumRecs + 1 slots.
+//    A flush is short when the previous flush of the set made changes durable less than the
+//    burst window ago (SetFlushBurstWindow; 0 by default, so that by default every flush is
+//    complete) and changes were made since. So a
+//    flush after an isolated change (a QSO logged by hand) leaves the set clean, and only a burst
+//    of durable changes (an import, a benchmark) runs on short flushes; a flush with nothing new,
+//    a flush after a pause and close complete the dirty period.
+// Cost in fdatasyncs: an isolated insert of a record with its keys followed by a flush needs
+// three (dirty flag, data, index); in a burst the second needs two (dirty flag, data) and every
+// further one needs one (data); a flush with nothing changed since the last complete flush needs
+// none. The writes of a flush are plain pwrites of the changed pages.
 // 3. When an operation fails half-way (a write error, a split that could not be completed) the
-//    set is marked damaged: later flushes write and sync what they can but never write the clean
-//    flag, so the next open fails with 10010 and the set is rebuilt.
+//    set is marked damaged: later flushes sync what they can but never write the clean flag, so
+//    the next open fails with 10010 and the set is rebuilt.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,12 +91,19 @@ class Fileblock {
   int64_t row_bytes = 0;  // R
   int32_t rows = 0;       // largest NumPages: the file holds rows + 1 rows (row 0 = headers)
   bool read_only = false;
-  bool changed = false;         // in a dirty period: DirtyFlag 1 synced, changes not yet flushed
+  bool changed = false;     // in a dirty period: DirtyFlag 1 synced, not yet completed
+  bool unflushed = false;   // changes since the last flush (complete or short)
+  bool burst_open = false;  // the last flush made changes durable, at `last_flush`
+  std::chrono::steady_clock::time_point last_flush{};
   uint8_t disk_dirty = 0;       // DirtyFlag as last written (or about to be)
   bool clean_unsynced = false;  // the clean header was written but not yet synced
-  bool data_written = false;    // records written in this dirty period
-  bool index_written = false;   // index file written in this dirty period
+  bool data_written = false;    // records written and not yet synced
+  bool index_written = false;   // index file written and not yet synced
   bool damaged = false;         // a change failed half-way: never write the clean flag again
+  // Spare slots past NumRecs (see the protocol): the slots the data file holds as far as known
+  // (-1: not asked yet), and whether spare slots were written in this dirty period.
+  int64_t data_file_slots = -1;
+  bool spare_written = false;
   uint64_t page_mods = 0;       // counts page modifications (to tell whether a failure hurt)
   RecordHook hook;
   std::vector<uint8_t> scratch;  // one record or section
@@ -116,7 +141,8 @@ void NoteOsFailure(const OsStatus& s);
                                 std::span<const KeyDefinition> keys);
 [[nodiscard]] int OpenFileSet(std::string_view name, const OpenOptions& options,
                               std::unique_ptr<Fileblock>& out);
-// Flush as described above. With `final` (close) the clean header is synced as well.
+// Flush as described above. With `final` (close) the flush is complete and the clean header is
+// synced as well.
 [[nodiscard]] int FlushFileSet(Fileblock& fb, bool final);
 // Flushes, closes both files and forgets the set's cached pages. The files are closed also when
 // the flush fails.

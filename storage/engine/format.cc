@@ -77,8 +77,11 @@ size_t PackPage(const uint8_t* mem, int key_length, uint8_t* disk) {
   int n = ItemCount(mem);
   size_t stride = static_cast<size_t>(key_length) + kItemFixedBytes;
   std::memcpy(disk, mem, kPageHeaderBytes);
+  // Whole memory items are copied (a copy of constant size is a few vector moves, one of the
+  // stride's size a library call); the bytes past the stride land where the next item goes
+  // and are overwritten by it, or lie past the significant end. `disk` holds kMemPageBytes.
   for (int i = 1; i <= n; ++i) {
-    std::memcpy(disk + kPageHeaderBytes + (i - 1) * stride, Item(mem, i), stride);
+    std::memcpy(disk + kPageHeaderBytes + (i - 1) * stride, Item(mem, i), kMemItemBytes);
   }
   return kPageHeaderBytes + n * stride;
 }
@@ -94,8 +97,13 @@ bool UnpackPage(const uint8_t* disk, size_t size, int key_length, uint8_t* mem) 
   }
   std::memcpy(mem, disk, kPageHeaderBytes);
   // The bytes of an item past its key length are never interpreted (nor written back: packing
-  // copies only the key-length stride), so they are left as they are.
-  for (int i = 1; i <= n; ++i) {
+  // keeps only the key-length stride), so whole memory items are copied (see PackPage) as long as
+  // the source bytes are there; they then carry the start of the next item.
+  int i = 1;
+  for (; i <= n && kPageHeaderBytes + (i - 1) * stride + kMemItemBytes <= size; ++i) {
+    std::memcpy(Item(mem, i), disk + kPageHeaderBytes + (i - 1) * stride, kMemItemBytes);
+  }
+  for (; i <= n; ++i) {
     std::memcpy(Item(mem, i), disk + kPageHeaderBytes + (i - 1) * stride, stride);
   }
   return true;

@@ -192,6 +192,7 @@ inline int32_t Child(const uint8_t* pg, int i) {
 void MakeItem(uint8_t* it, int32_t ref, int32_t child, std::string_view key);
 
 // Packs a memory page to the disk stride of `key_length`; returns the significant byte count.
+// `disk` must hold kMemPageBytes (bytes past the significant ones are scratch).
 size_t PackPage(const uint8_t* mem, int key_length, uint8_t* disk);
 // Unpacks `size` disk bytes (at least the significant ones) into the memory form. Returns false
 // when the bytes are too few for the stored item count or the count exceeds 62.

@@ -91,8 +91,15 @@ int PageCache::TakeVictim(PageBuffer*& out) {
 
 int PageCache::Get(Fileblock& fb, int index_no, int32_t page, PageRef& out) {
   out.Reset();
+  // A cursor step or a descent asks for the page it used last again and again.
+  PageBuffer* b = mru_;
+  if (b && b->owner == &fb && b->page == page && b->index == index_no) {
+    ++b->pins;
+    out.b_ = b;
+    out.fb_ = &fb;
+    return kOk;
+  }
   auto it = map_.find(Key{&fb, index_no, page});
-  PageBuffer* b;
   if (it != map_.end()) {
     b = it->second;
   } else {

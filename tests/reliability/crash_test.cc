@@ -1,4 +1,5 @@
-// A crash at every write point: of the workload, and of a rebuild.
+// A crash at every write point: of the workload, of a session of flushed writes, and of a
+// rebuild.
 //
 // For each operation of the workload the file set is taken as it stands after the operations
 // before it (all acknowledged, closed cleanly). The operation is run once to count its write
@@ -8,11 +9,18 @@
 // Then the file set is opened as the program opens it (rebuilding where needed): it must open,
 // pass the structure check, hold every acknowledged QSO unchanged, and hold the interrupted
 // operation either complete or not at all.
+//
+// The session keeps the QSO log open over many operations, each flushed at once after the one
+// before: the engine's short flushes (records synced, DirtyFlag left set on disk, index pages not
+// synced) then carry the acknowledgements, and a crash anywhere in the session must lose none of
+// them once the set is rebuilt.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "reliability/reliability_support.h"
+#include "storage/engine/engine.h"
 #include "storage/engine/fault_file.h"
 #include "storage/fileobjects/fixture.h"
 #include "storage/files/file_acquisition.h"
@@ -137,6 +145,82 @@ TEST(CrashAtEveryWritePoint, WorkloadLosesNothingAcknowledged) {
   Print("crash at every write point of the workload", f);
   EXPECT_EQ(f.acknowledged_lost, 0);
   EXPECT_EQ(f.reopen_failures, 0);
+}
+
+TEST(CrashAtEveryWritePoint, SessionOfFlushedWritesLosesNothingAcknowledged) {
+  WorkDir work;
+  const std::string state = work.File("state"), run = work.File("run");
+  std::filesystem::create_directories(state);
+  std::filesystem::create_directories(run);
+  StorageScope storage(work.path());
+  ASSERT_TRUE(storage.started());
+  // However slow the machine, every flush of the session after the first is short.
+  struct WindowScope {
+    WindowScope() { engine::SetFlushBurstWindow(std::chrono::hours(1)); }
+    ~WindowScope() { engine::SetFlushBurstWindow(engine::kDefaultFlushBurstWindow); }
+  } window;
+  // The first half of the plan is on disk before the session; the session runs the rest, with
+  // its updates and deletes.
+  const std::vector<Op> plan = PlanWorkload(static_cast<int>(Count(40, 16)));
+  const size_t head = plan.size() / 2;
+  Model model;
+  FileObject* qso = nullptr;
+  ASSERT_TRUE(AcquireQsoLog(state, kContest, &qso).ok());
+  for (size_t i = 0; i < head; ++i) ASSERT_TRUE(Apply(qso, plan[i], &model).ok());
+  ASSERT_TRUE(ReleaseFile(qso).ok());
+  const auto files = SaveFileSet(state);
+  const size_t session_ops = plan.size() - head;
+
+  int64_t points = 0;
+  {
+    RestoreFileSet(run, files);
+    FaultFileSystem counter(engine::PosixFileSystem());
+    ASSERT_TRUE(storage.Restart(&counter));
+    Model scratch = model;
+    ASSERT_TRUE(AcquireQsoLog(run, kContest, &qso).ok());
+    for (size_t i = head; i < plan.size(); ++i) ASSERT_TRUE(Apply(qso, plan[i], &scratch).ok());
+    ASSERT_TRUE(ReleaseFile(qso).ok());
+    points = counter.write_points();
+    // Short flushes make one fdatasync per operation (complete ones three).
+    std::printf("FIGURES session: %zu operations, %lld write points, %lld fdatasyncs\n",
+                session_ops, static_cast<long long>(points),
+                static_cast<long long>(counter.syncs()));
+    EXPECT_LT(counter.syncs(), static_cast<int64_t>(2 * session_ops));
+    ASSERT_TRUE(storage.Restart());
+  }
+  Figures f;
+  for (int64_t n = 1; n <= points; ++n) {
+    const std::string context =
+        "session crash at write point " + std::to_string(n) + " of " + std::to_string(points);
+    RestoreFileSet(run, files);
+    Model acknowledged = model;
+    const Op* pending = nullptr;
+    {
+      FaultFileSystem fault(engine::PosixFileSystem());
+      ASSERT_TRUE(storage.Restart(&fault));
+      fault.CrashAtWritePoint(n, LossFor(n), static_cast<uint32_t>(n));
+      if (AcquireQsoLog(run, kContest, &qso).ok()) {
+        for (size_t i = head; i < plan.size(); ++i) {
+          if (!Apply(qso, plan[i], &acknowledged).ok()) {
+            pending = &plan[i];
+            break;
+          }
+        }
+        (void)ReleaseFile(qso);
+      }
+      EXPECT_TRUE(fault.crashed()) << context;
+      CloseAllFileObjects();
+      ASSERT_TRUE(storage.Restart());
+    }
+    ++f.crash_runs;
+    Verify(run, acknowledged, pending, context, &f);
+    if (::testing::Test::HasFailure()) break;
+  }
+  Print("crash at every write point of a session", f);
+  EXPECT_EQ(f.acknowledged_lost, 0);
+  EXPECT_EQ(f.reopen_failures, 0);
+  // Crashes after short flushes leave the set marked changed: the rebuild path is exercised.
+  EXPECT_GT(f.rebuilt, 0);
 }
 
 TEST(CrashAtEveryWritePoint, RebuildLosesNothing) {

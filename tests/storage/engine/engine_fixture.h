@@ -71,6 +71,7 @@ class EngineTest : public ::testing::Test {
 
   void TearDown() override {
     if (EngineStarted()) (void)EngineStop();
+    SetFlushBurstWindow(kDefaultFlushBurstWindow);  // a test may have changed it
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

@@ -1,8 +1,12 @@
 // Failures of the file layer: failed and short calls, and a crash at every write point of a small
 // workload. Whatever happens, the set either opens consistent with everything that a flush
 // acknowledged, or refuses to open with 10010 while its data file still holds those records.
+// The workload's flushes follow each other at once, so they run through both kinds of flush:
+// with a burst window of 0 every flush is complete, with a long one every flush after the first
+// is short (records synced, DirtyFlag left set, index pages left in the cache).
 #include <errno.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -20,8 +24,18 @@ struct State {
   std::set<std::string> index1, index2;
 };
 
+// The burst windows the workloads run with: every flush complete, every flush but the first short.
+constexpr std::chrono::milliseconds kCompleteFlushes{0};
+constexpr std::chrono::milliseconds kShortFlushes{3600 * 1000};
+
 class FaultTest : public EngineTest {
  protected:
+  // Counting runs and fault runs must take the same path whatever the machine's load.
+  void SetUp() override {
+    SetFlushBurstWindow(kShortFlushes);
+    EngineTest::SetUp();
+  }
+
   OsFileSystem* Layer() override {
     fault_ = std::make_unique<FaultFileSystem>(PosixFileSystem());
     fault_->SkipDiskSync(true);
@@ -168,47 +182,69 @@ class FaultTest : public EngineTest {
 };
 
 TEST_F(FaultTest, WorkloadRunsCleanThroughTheFaultLayer) {
-  Fileblock* fb = Fresh();
-  int64_t syncs = fault_->syncs();
-  ASSERT_EQ(Run(fb), kOk);
-  // One insert with its keys and a flush costs three syncs: dirty flag, index, data.
-  EXPECT_EQ(fault_->syncs() - syncs, 12 * 3);
-  ASSERT_EQ(CloseFileblock(fb), kOk);
-  ExpectRecoverable("no fault");
-  EXPECT_EQ(clean_opens_, 1);
+  struct Case {
+    std::chrono::milliseconds window;
+    int64_t syncs;  // for the 12 transactions
+  };
+  const Case cases[] = {
+      // Every insert with its keys and its flush costs three syncs: dirty flag, data, index.
+      {kCompleteFlushes, 12 * 3},
+      // The first flush is complete (3 syncs); the second one starts a new dirty period (dirty
+      // flag, data); from then on every flush syncs the data file only.
+      {kShortFlushes, 3 + 2 + 10},
+  };
+  for (const Case& c : cases) {
+    SetFlushBurstWindow(c.window);
+    Fileblock* fb = Fresh();
+    int64_t syncs = fault_->syncs();
+    ASSERT_EQ(Run(fb), kOk);
+    EXPECT_EQ(fault_->syncs() - syncs, c.syncs) << c.window.count();
+    ASSERT_EQ(CloseFileblock(fb), kOk);
+    clean_opens_ = 0;
+    ExpectRecoverable("no fault");
+    EXPECT_EQ(clean_opens_, 1);
+  }
 }
 
 TEST_F(FaultTest, CrashAtEveryWritePointLeavesACleanOrADetectablyChangedSet) {
-  Fileblock* fb = Fresh();
-  int64_t before = fault_->write_points();
-  ASSERT_EQ(Run(fb), kOk);
-  const int64_t points = fault_->write_points() - before;
-  ASSERT_GT(points, 50);
   const std::pair<CrashLoss, const char*> losses[] = {
       {CrashLoss::kDropAll, "drop all"},
       {CrashLoss::kKeepPrefix, "keep prefix"},
       {CrashLoss::kRandomSubset, "random subset"},
   };
-  for (const auto& [loss, name] : losses) {
-    for (int64_t n = 1; n <= points + 1; ++n) {
-      fb = Fresh();
-      fault_->CrashAtWritePoint(n, loss, static_cast<uint32_t>(n));
-      int e = Run(fb);
-      std::string what = std::string(name) + " at write point " + std::to_string(n);
-      if (n <= points) {
-        EXPECT_TRUE(fault_->crashed()) << what;
-        EXPECT_NE(e, kOk) << what;
+  for (std::chrono::milliseconds window : {kCompleteFlushes, kShortFlushes}) {
+    SetFlushBurstWindow(window);
+    clean_opens_ = dirty_opens_ = 0;
+    Fileblock* fb = Fresh();
+    int64_t before = fault_->write_points();
+    ASSERT_EQ(Run(fb), kOk);
+    const int64_t points = fault_->write_points() - before;
+    ASSERT_GT(points, 20);
+    for (const auto& [loss, name] : losses) {
+      for (int64_t n = 1; n <= points + 1; ++n) {
+        fb = Fresh();
+        fault_->CrashAtWritePoint(n, loss, static_cast<uint32_t>(n));
+        int e = Run(fb);
+        std::string what = std::string(name) + " at write point " + std::to_string(n) +
+                           ", burst window " + std::to_string(window.count()) + " ms";
+        if (n <= points) {
+          EXPECT_TRUE(fault_->crashed()) << what;
+          EXPECT_NE(e, kOk) << what;
+        }
+        ExpectRecoverable(what);
+        if (::testing::Test::HasFatalFailure()) return;
       }
-      ExpectRecoverable(what);
-      if (::testing::Test::HasFatalFailure()) return;
     }
+    // Both outcomes occur: the crash tests reach the interesting states.
+    EXPECT_GT(clean_opens_, 0);
+    EXPECT_GT(dirty_opens_, 0);
   }
-  // Both outcomes occur: the crash tests reach the interesting states.
-  EXPECT_GT(clean_opens_, 0);
-  EXPECT_GT(dirty_opens_, 0);
 }
 
+// With complete flushes every write is one whose failure the operation reports. (A short flush
+// ends with the write of spare slots, whose failure is no failure of the flush: see below.)
 TEST_F(FaultTest, FailedOrShortWritesReportAnErrorAndLeaveARecoverableSet) {
+  SetFlushBurstWindow(kCompleteFlushes);
   Fileblock* fb = Fresh();
   int64_t before = fault_->calls(FaultOp::kWrite);
   ASSERT_EQ(Run(fb), kOk);
@@ -258,10 +294,42 @@ TEST_F(FaultTest, FailedOrShortWritesReportAnErrorAndLeaveARecoverableSet) {
   }
 }
 
+TEST_F(FaultTest, FailedSpareSlotWriteNeitherFailsTheFlushNorLeavesAnything) {
+  // The spare slots are the last write of the first short flush (transaction 1).
+  Fileblock* fb = Fresh();
+  ASSERT_EQ(Transaction(fb, 0), kOk);
+  const int64_t before = fault_->calls(FaultOp::kWrite);
+  ASSERT_EQ(Transaction(fb, 1), kOk);
+  const int64_t spare_write = fault_->calls(FaultOp::kWrite) - before;
+  ASSERT_EQ(Transaction(fb, 2), kOk);  // its sync takes the spare slots to the file underneath
+  EXPECT_GT(ReadFileBytes(Path("W.DAT")).size(), 4u * kRecLen) << "spare slots written";
+  for (bool shortened : {false, true}) {
+    fb = Fresh();
+    ASSERT_EQ(Transaction(fb, 0), kOk);
+    if (shortened) {
+      fault_->ShortenNth(FaultOp::kWrite, spare_write, kRecLen + 7);
+    } else {
+      fault_->FailNth(FaultOp::kWrite, spare_write, ENOSPC);
+    }
+    EXPECT_EQ(Transaction(fb, 1), kOk);
+    for (int t = 2; t < 6; ++t) ASSERT_EQ(Transaction(fb, t), kOk) << t;
+    ASSERT_EQ(CloseFileblock(fb), kOk);
+    // Closed: exactly the counted slots, and everything acknowledged.
+    int32_t slots = 0;
+    fb = Open("W");
+    ASSERT_EQ(SlotCount(fb, slots), kOk);
+    ASSERT_EQ(CloseFileblock(fb), kOk);
+    EXPECT_EQ(ReadFileBytes(Path("W.DAT")).size(), static_cast<size_t>(slots) * kRecLen);
+    clean_opens_ = 0;
+    ExpectRecoverable(shortened ? "shortened spare write" : "failed spare write");
+    EXPECT_EQ(clean_opens_, 1);
+  }
+}
+
 TEST_F(FaultTest, FailedSyncNeverLetsTheSetLookClean) {
   Fileblock* fb = Fresh();
   ASSERT_EQ(Transaction(fb, 0), kOk);
-  // The next flush: dirty flag sync passes, the index sync fails.
+  // The next transaction: its dirty flag sync passes, the flush's data sync fails.
   fault_->FailNth(FaultOp::kSync, 2, EIO);
   EXPECT_EQ(Transaction(fb, 1), kErrOsOther);
   EXPECT_EQ(FirstOsCall, kOsCallFlush);

@@ -210,6 +210,64 @@ TEST_F(FileFormat, DirtyFlagIsOnDiskFromTheFirstChangeUntilTheFlush) {
   EXPECT_EQ(ReadFileBytes(Path("CRASH.DAT"))[20], 1);
 }
 
+TEST_F(FileFormat, BurstOfFlushesKeepsTheDirtyFlagUntilAFlushCompletesIt) {
+  Fileblock* fb = nullptr;
+  std::string name;
+  auto flag = [&] { return ReadFileBytes(Path(name + ".DAT"))[20]; };
+  auto insert = [&](int id) {
+    int32_t recno = 0;
+    EXPECT_EQ(InsertRecord(fb, MakeRecord(40, id), recno), kOk);
+    EXPECT_EQ(InsertKey(fb, 1, recno, NumKey(id)), kOk);
+    return recno;
+  };
+  struct Case {
+    std::chrono::milliseconds window;
+    bool second_flush_short;
+  };
+  const Case cases[] = {{std::chrono::milliseconds(0), false},
+                        {std::chrono::milliseconds(3600 * 1000), true}};
+  int id = 0;
+  for (const Case& c : cases) {
+    SetFlushBurstWindow(c.window);
+    name = "B" + std::to_string(c.window.count());
+    fb = CreateOpen(name, 40, {{5, false}});
+    insert(++id);
+    ASSERT_EQ(FlushFileblock(fb), kOk);
+    EXPECT_EQ(flag(), 0) << "the first flush of a burst is complete";
+    int32_t recno = insert(++id);
+    ASSERT_EQ(FlushFileblock(fb), kOk);
+    EXPECT_EQ(flag(), c.second_flush_short ? 1 : 0) << c.window.count();
+    EXPECT_EQ(Header(fb).dirty_flag, flag());
+    if (c.second_flush_short) {
+      // What a crash now leaves: refused with 10010, and the data file (what the set is rebuilt
+      // from) holds the acknowledged record.
+      std::filesystem::copy_file(Path(name + ".DAT"), Path("CRASH.DAT"));
+      std::filesystem::copy_file(Path(name + ".IX"), Path("CRASH.IX"));
+      Fileblock* crashed = nullptr;
+      EXPECT_EQ(OpenFileblock(Path("CRASH"), false, &crashed), kErrDirty);
+      std::vector<uint8_t> dat = ReadFileBytes(Path("CRASH.DAT"));
+      ASSERT_GE(dat.size(), (recno + 1u) * 40u);
+      EXPECT_EQ(std::vector<uint8_t>(dat.begin() + recno * 40, dat.begin() + (recno + 1) * 40),
+                MakeRecord(40, id));
+      // Spare slots wait past the last record, marked like removed slots, so that the next
+      // inserts need not grow the file.
+      const size_t used = (recno + 1u) * 40u;
+      ASSERT_GT(dat.size(), used);
+      EXPECT_EQ(GetI32(&dat[used]), -1);
+      // A flush with nothing new completes the dirty period and cuts the spare slots off.
+      ASSERT_EQ(FlushFileblock(fb), kOk);
+      EXPECT_EQ(flag(), 0);
+      EXPECT_EQ(ReadFileBytes(Path(name + ".DAT")).size(), used);
+    }
+    ASSERT_EQ(CloseFileblock(fb), kOk);
+    EXPECT_EQ(flag(), 0);
+    fb = Open(name);
+    EXPECT_EQ(Entries(fb, 1).size(), 2u);
+    ExpectConsistent(fb);
+    ASSERT_EQ(CloseFileblock(fb), kOk);
+  }
+}
+
 TEST_F(FileFormat, FlushWithoutChangesWritesNothing) {
   Fileblock* fb = CreateOpen("F", 40, {{5, false}});
   auto before = std::filesystem::last_write_time(Path("F.DAT"));

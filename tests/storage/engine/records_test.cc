@@ -1,4 +1,6 @@
 // Records: slots and the free chain, range checks, the conversion hook, variable-length records.
+#include <map>
+
 #include "storage/engine/engine_fixture.h"
 
 namespace korvelant::engine::testing {
@@ -129,6 +131,36 @@ TEST_F(Records, ReadsInFileOrderSeeEveryWrite) {
   }
   ASSERT_EQ(ReadRecord(fb, 14, buf), kOk);
   EXPECT_EQ(buf, MakeRecord(40, 2014));
+}
+
+// A walk in date order meets records out of file order (typed in late) and keeps its window;
+// what it reads must still be what was last written, wherever the window stands.
+TEST_F(Records, WalkWithScatteredReadsAndWritesSeesTheCurrentRecords) {
+  Fileblock* fb = CreateOpen("S", 40, {});
+  const int32_t n = 3000;  // 120 KB: more than one read-ahead window
+  AddRecords(fb, n, 40);
+  std::map<int32_t, int32_t> id;  // record -> id it holds
+  for (int32_t r = 1; r <= n; ++r) id[r] = r;
+  std::vector<uint8_t> buf(40);
+  for (int32_t r = 1; r <= n; ++r) {
+    ASSERT_EQ(ReadRecord(fb, r, buf), kOk);
+    ASSERT_EQ(buf, MakeRecord(40, id[r])) << r;
+    if (r % 97 == 0) {
+      // Out of order: ahead (often past the window) and behind it.
+      for (int32_t other : {r + 700, r + 2000, r / 2}) {
+        if (other < 1 || other > n) continue;
+        ASSERT_EQ(ReadRecord(fb, other, buf), kOk);
+        ASSERT_EQ(buf, MakeRecord(40, id[other])) << other << " from " << r;
+      }
+    }
+    if (r % 251 == 0) {
+      for (int32_t other : {r + 1, r + 300, r + 1700}) {
+        if (other > n) continue;
+        id[other] = 100000 + other;
+        ASSERT_EQ(WriteRecord(fb, other, MakeRecord(40, id[other])), kOk);
+      }
+    }
+  }
 }
 
 TEST_F(Records, ConversionHookSeesCopiesOnWriteAndTheBufferOnRead) {
