@@ -209,6 +209,14 @@ int Rebuilder::Reorganise(OsFile* data, uint64_t data_size) {
         ++report_.slots_skipped;
         continue;
       }
+      // Every record of an auto-numbered file carries its number, so a slot of zero bytes is
+      // space the file grew by whose record never reached the disk (a crash between the growth
+      // and the write), not a record.
+      if (def_.auto_number_key > 0 &&
+          std::all_of(bytes, bytes + rec_len, [](uint8_t b) { return b == 0; })) {
+        ++report_.slots_skipped;
+        continue;
+      }
       std::span<const uint8_t> record(bytes, rec_len);
       if (def_.variable_length) {
         if (int e =

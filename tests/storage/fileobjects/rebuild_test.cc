@@ -91,6 +91,20 @@ TEST_F(RebuildTest, LiveRecordsAreRenumberedWithoutFreeChain) {
   EXPECT_FALSE(fs::exists(dir_.File("TFILE~.IX")));
 }
 
+// A crash after the data file grew but before the record was written leaves a slot of zero
+// bytes; in an auto-numbered file that is no record (every record has its number).
+TEST_F(RebuildTest, ZeroSlotOfAnAutoNumberedFileIsNoRecord) {
+  Build({"ONE", "TWO"});
+  std::string dat = ReadWholeFile(Path(".DAT"));
+  dat.append(2 * kTestRecordLength, '\0');
+  WriteWholeFile(Path(".DAT"), dat);
+  RebuildReport report;
+  ASSERT_TRUE(RebuildFileSet(Path(), TestDefinition(), &report).ok());
+  EXPECT_EQ(report.records_kept, 2);
+  EXPECT_EQ(report.slots_skipped, 2);
+  EXPECT_EQ(Records(), (RecordList{{1, "ONE"}, {2, "TWO"}}));
+}
+
 // Two records whose unique code is equal cannot both be indexed: the second is written to the
 // message file and removed.
 TEST_F(RebuildTest, RepeatedUniqueKeyRemovesLaterRecordWithDump) {
