@@ -40,7 +40,7 @@ int ErrorClass(int error) {
   if (error == 0) return 0;
   if (error >= 0x3000) {
     int hi = (error >> 12) & 0xF;
-    return hi >= 3 && hi <= 7 ? hi - 2 : 99;
+    return hi >= 3 && hi <= 7 && error <= 0xFFFF ? hi - 2 : 99;
   }
   switch (error) {
     case 9900:

@@ -65,8 +65,8 @@ extern uint16_t FirstOsCall;  // kind of the first failing OS call (kOsCall* in 
 extern int FirstOsError;      // its errno, or 0
 
 // Groups an error number: 0 ok, 1 not found, 2 retry may help, 3 restored from the journal,
-// 4 any other engine error; numbers >= 0x3000 (file-object layer) map bits 12..15 minus 2 when
-// those bits are 3..7, else 99.
+// 4 any other engine error; numbers 0x3000..0x7FFF (file-object layer) map bits 12..15 minus 2,
+// anything above gives 99.
 int ErrorClass(int error);
 
 // ---- Error numbers ----------------------------------------------------------------------------
