@@ -154,6 +154,28 @@ TEST_F(ContestWindowsTest, FirstStartCreatesAContestThroughTheDialogAndListsIt) 
   SaveScreenshot(&window, QStringLiteral("contest_list_de"));
 }
 
+TEST_F(ContestWindowsTest, ContestsOfOtherTypesInTheFileAreNotListed) {
+  FileObject* contests = module_->contests();
+  contests->ClearBuffer();
+  auto other = ContestRecord::FromBytes(contests->work_buffer());
+  other->SetContestType('V');
+  other->SetContestTitle("Fremder Contest");
+  ASSERT_TRUE(other->CopyTo(contests->work_buffer()));
+  ASSERT_TRUE(contests->InsertCurrent().ok());
+
+  TContestBrow window(*module_);
+  window.show();
+  QTest::qWait(20);
+  EXPECT_TRUE(ListLines(window).empty());  // and no automatic "Neu": the file is not empty
+  OnConfigDialog([](TEingContestStd* d) { FillAndClose(d); });
+  window.btnNeukv3Click();
+  std::vector<std::string> lines = ListLines(window);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].find("Fremder"), std::string::npos);
+  EXPECT_NE(lines[0].find("KW Nordsee"), std::string::npos);
+  EXPECT_EQ(Count(contests), 2);
+}
+
 TEST_F(ContestWindowsTest, ChangingAContestKeepsItsClassAndUpdatesInPlace) {
   // A first contest through "Neu".
   OnConfigDialog([](TEingContestStd* d) { FillAndClose(d); });
