@@ -76,7 +76,13 @@ void RemoveAt(uint8_t* pg, int i) {
 void Output(const uint8_t* pg, int i, int32_t& ref, std::string& key) {
   const uint8_t* it = Item(pg, i);
   ref = ItemRef(it);
-  key.assign(reinterpret_cast<const char*>(ItemKey(it)), ItemKeyLength(it));
+  // The whole key area is copied with a constant size and then cut: a copy of variable length is
+  // compiled to a string instruction whose start-up costs more than the short keys a cursor step
+  // returns (the key area of an item always holds 50 bytes).
+  constexpr size_t kArea = kMemItemBytes - kItemFixedBytes;
+  key.resize(kArea);
+  std::memcpy(key.data(), ItemKey(it), kArea);
+  key.resize(ItemKeyLength(it));
 }
 
 bool Push(TreePath& path, int32_t page, int pos) {

@@ -22,10 +22,7 @@ int EngineError = 0;
 uint16_t FirstOsCall = 0;
 int FirstOsError = 0;
 
-EngineState& State() {
-  static EngineState state;
-  return state;
-}
+EngineState g_engine_state;
 
 PageCache& Cache() {
   return State().cache;

@@ -20,7 +20,12 @@ struct EngineState {
   std::vector<Fileblock*> open_sets;  // registered open file sets, in opening order
 };
 
-EngineState& State();
+// Defined at namespace scope rather than as a function-local static: every operation asks for it
+// several times, and a plain global needs no initialisation guard on each call.
+extern EngineState g_engine_state;
+inline EngineState& State() {
+  return g_engine_state;
+}
 
 // Whether `fb` is a registered open file set (never dereferences an unknown pointer).
 bool IsRegistered(const Fileblock* fb);

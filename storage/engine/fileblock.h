@@ -107,6 +107,9 @@ class Fileblock {
   uint64_t page_mods = 0;       // counts page modifications (to tell whether a failure hurt)
   RecordHook hook;
   std::vector<uint8_t> scratch;  // one record or section
+  // Where the index operations put the key an entry holds before handing it to the caller (by
+  // swap, so that the caller's key is changed only on success and no step allocates).
+  std::string step_key;
   // A read-ahead window over the data file: records read in file order (a walk in entry or date
   // order) then cost one read per window instead of one per record. Writes keep it current.
   std::vector<uint8_t> window;

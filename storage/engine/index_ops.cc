@@ -36,7 +36,7 @@ int FindFirstOfKey(Fileblock& fb, int ix, std::string_view key, TreePath& path, 
   bool dups = Dups(fb, ix);
   int e = SearchPath(fb, ix, SearchPair{key, kLowestRef, dups}, path, found);
   if (e) return e;
-  std::string k;
+  std::string& k = fb.step_key;
   if (found) return EntryAtPath(fb, ix, path, ref, k);
   PrepareNextAfterMiss(path);
   if (!dups) return kOk;
@@ -77,7 +77,7 @@ int IndexSeekKey(Fileblock& fb, int ix, int32_t& ref, std::string& key) {
   int e = SearchPath(fb, ix, SearchPair{key, kLowestRef, Dups(fb, ix)}, path, found);
   if (e) return e;
   int32_t r = 0;
-  std::string k;
+  std::string& k = fb.step_key;
   if (found) {
     e = EntryAtPath(fb, ix, path, r, k);
   } else {
@@ -93,7 +93,7 @@ int IndexSeekKey(Fileblock& fb, int ix, int32_t& ref, std::string& key) {
   c.path = path;
   c.valid = true;
   ref = r;
-  key = std::move(k);
+  key.swap(k);
   return kOk;
 }
 
@@ -103,14 +103,14 @@ int IndexSeekKeyOrLast(Fileblock& fb, int ix, int32_t& ref, std::string& key) {
   Cursor& c = fb.keys[ix].cursor;
   TreePath path;
   int32_t r = 0;
-  std::string k;
+  std::string& k = fb.step_key;
   e = StepPreviousOnPath(fb, ix, path, r, k);
   if (e == kErrStartOfIndex) return kErrNoKeyAtOrAfter;  // the index is empty
   if (e) return e;
   c.path = path;
   c.valid = true;
   ref = r;
-  key = std::move(k);
+  key.swap(k);
   return kOk;
 }
 
@@ -121,7 +121,7 @@ int IndexLocateKeyRef(Fileblock& fb, int ix, int32_t& ref, std::string& key, int
   int e = SearchPath(fb, ix, SearchPair{key, ref, Dups(fb, ix)}, path, found);
   if (e) return e;
   int32_t r = 0;
-  std::string k;
+  std::string& k = fb.step_key;
   if (found) {
     e = EntryAtPath(fb, ix, path, r, k);
   } else if (direction == 0) {
@@ -145,7 +145,7 @@ int IndexLocateKeyRef(Fileblock& fb, int ix, int32_t& ref, std::string& key, int
   c.path = path;
   c.valid = true;
   ref = r;
-  key = std::move(k);
+  key.swap(k);
   return kOk;
 }
 
@@ -171,7 +171,7 @@ int Step(Fileblock& fb, int ix, int32_t& ref, std::string& key, bool forward) {
     c.valid = true;
   }
   int32_t r = 0;
-  std::string k;
+  std::string& k = fb.step_key;
   int e = forward ? StepNextOnPath(fb, ix, c.path, r, k) : StepPreviousOnPath(fb, ix, c.path, r, k);
   if (e == kErrEndOfIndex || e == kErrStartOfIndex) {
     c.path.depth = 0;  // the next step starts again at the first (last) entry
@@ -183,7 +183,7 @@ int Step(Fileblock& fb, int ix, int32_t& ref, std::string& key, bool forward) {
     return e;
   }
   ref = r;
-  key = std::move(k);
+  key.swap(k);
   return kOk;
 }
 
@@ -306,7 +306,7 @@ int IndexKeyAtPosition(Fileblock& fb, int ix, uint16_t position, uint16_t scale,
     SpoilCursor(st.cursor);
   }
   ref = r;
-  key = std::move(k);
+  key.swap(k);
   return kOk;
 }
 

@@ -8,6 +8,48 @@
 
 namespace korvelant::engine {
 
+void PageCache::PageTable::Reset(size_t buffers) {
+  size_t size = 16;
+  while (size < buffers * 4) size *= 2;
+  slots_.assign(size, nullptr);
+  mask_ = size - 1;
+}
+
+PageBuffer* PageCache::PageTable::Find(const Fileblock* owner, int index, int32_t page) const {
+  if (slots_.empty()) return nullptr;
+  for (size_t i = Slot(owner, index, page);; i = (i + 1) & mask_) {
+    PageBuffer* b = slots_[i];
+    if (!b) return nullptr;
+    if (b->owner == owner && b->page == page && b->index == index) return b;
+  }
+}
+
+void PageCache::PageTable::Insert(PageBuffer* b) {
+  size_t i = Slot(b->owner, b->index, b->page);
+  while (slots_[i]) i = (i + 1) & mask_;
+  slots_[i] = b;
+}
+
+void PageCache::PageTable::Erase(const PageBuffer* b) {
+  size_t i = Slot(b->owner, b->index, b->page);
+  while (slots_[i] != b) {
+    if (!slots_[i]) return;  // not in the table
+    i = (i + 1) & mask_;
+  }
+  // Backward-shift deletion: move every later entry of the run that may sit at i.
+  for (size_t j = (i + 1) & mask_; slots_[j]; j = (j + 1) & mask_) {
+    const PageBuffer* c = slots_[j];
+    size_t home = Slot(c->owner, c->index, c->page);
+    // c may move to i when its home does not lie cyclically in (i, j].
+    bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (!stays) {
+      slots_[i] = slots_[j];
+      i = j;
+    }
+  }
+  slots_[i] = nullptr;
+}
+
 int PageCache::Init(int count) {
   Shutdown();
   if (count > kMaxBuffers) count = kMaxBuffers;
@@ -19,12 +61,12 @@ int PageCache::Init(int count) {
     PushMostRecent(b.get());
     buffers_.push_back(std::move(b));
   }
-  map_.reserve(buffers_.size() * 2);
+  map_.Reset(buffers_.size());
   return size();
 }
 
 void PageCache::Shutdown() {
-  map_.clear();
+  map_.Reset(0);
   buffers_.clear();
   lru_ = mru_ = nullptr;
 }
@@ -62,7 +104,7 @@ void PageCache::PushLeastRecent(PageBuffer* b) {
 }
 
 void PageCache::Free(PageBuffer* b) {
-  if (b->owner) map_.erase(Key{b->owner, b->index, b->page});
+  if (b->owner) map_.Erase(b);
   b->owner = nullptr;
   b->modified = false;
   b->index = 0;
@@ -81,7 +123,7 @@ int PageCache::TakeVictim(PageBuffer*& out) {
       if (e) return e;
       b->modified = false;
     }
-    if (b->owner) map_.erase(Key{b->owner, b->index, b->page});
+    if (b->owner) map_.Erase(b);
     b->owner = nullptr;
     out = b;
     return kOk;
@@ -99,10 +141,8 @@ int PageCache::Get(Fileblock& fb, int index_no, int32_t page, PageRef& out) {
     out.fb_ = &fb;
     return kOk;
   }
-  auto it = map_.find(Key{&fb, index_no, page});
-  if (it != map_.end()) {
-    b = it->second;
-  } else {
+  b = map_.Find(&fb, index_no, page);
+  if (!b) {
     int e = TakeVictim(b);
     if (e) return e;
     e = ReadPageFromDisk(fb, index_no, page, b->data);
@@ -114,7 +154,7 @@ int PageCache::Get(Fileblock& fb, int index_no, int32_t page, PageRef& out) {
     b->index = index_no;
     b->page = page;
     b->modified = false;
-    map_.emplace(Key{&fb, index_no, page}, b);
+    map_.Insert(b);
   }
   Unlink(b);
   PushMostRecent(b);
@@ -128,10 +168,9 @@ int PageCache::New(Fileblock& fb, int index_no, int32_t page, PageRef& out) {
   out.Reset();
   // A page number just taken from the free chain may still be cached from an earlier life only if
   // it was released without Discard; be safe and forget such a copy.
-  auto it = map_.find(Key{&fb, index_no, page});
-  if (it != map_.end()) {
-    if (it->second->pins) return kErrTooFewBuffers;
-    Free(it->second);
+  if (PageBuffer* old = map_.Find(&fb, index_no, page)) {
+    if (old->pins) return kErrTooFewBuffers;
+    Free(old);
   }
   PageBuffer* b;
   int e = TakeVictim(b);
@@ -144,7 +183,7 @@ int PageCache::New(Fileblock& fb, int index_no, int32_t page, PageRef& out) {
   b->page = page;
   b->modified = true;
   ++fb.page_mods;
-  map_.emplace(Key{&fb, index_no, page}, b);
+  map_.Insert(b);
   Unlink(b);
   PushMostRecent(b);
   ++b->pins;
@@ -154,8 +193,7 @@ int PageCache::New(Fileblock& fb, int index_no, int32_t page, PageRef& out) {
 }
 
 const PageBuffer* PageCache::Peek(const Fileblock& fb, int index_no, int32_t page) const {
-  auto it = map_.find(Key{&fb, index_no, page});
-  return it == map_.end() ? nullptr : it->second;
+  return map_.Find(&fb, index_no, page);
 }
 
 int PageCache::WriteOwner(Fileblock& fb) {

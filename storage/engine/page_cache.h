@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "storage/engine/format.h"
@@ -55,20 +54,27 @@ class PageCache {
 
  private:
   friend class PageRef;
-  struct Key {
-    const Fileblock* owner;
-    int index;
-    int32_t page;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      uint64_t h = reinterpret_cast<uintptr_t>(k.owner);
-      h ^= (static_cast<uint64_t>(static_cast<uint32_t>(k.page)) << 7) ^
-           (static_cast<uint64_t>(k.index) << 40);
+
+  // Finds the buffer of a page: open addressing with linear probing over a power-of-two table of
+  // at least four slots per buffer, so that probe runs stay short; removal shifts the run back
+  // instead of leaving tombstones. Holds only buffers, whose own fields are the key.
+  class PageTable {
+   public:
+    void Reset(size_t buffers);
+    PageBuffer* Find(const Fileblock* owner, int index, int32_t page) const;
+    void Insert(PageBuffer* b);  // b's owner, index and page set; not yet in the table
+    void Erase(const PageBuffer* b);
+
+   private:
+    size_t Slot(const Fileblock* owner, int index, int32_t page) const {
+      uint64_t h = reinterpret_cast<uintptr_t>(owner);
+      h ^= (static_cast<uint64_t>(static_cast<uint32_t>(page)) << 7) ^
+           (static_cast<uint64_t>(index) << 40);
       h *= 0x9E3779B97F4A7C15ull;
-      return static_cast<size_t>(h ^ (h >> 29));
+      return static_cast<size_t>(h >> 32) & mask_;
     }
+    std::vector<PageBuffer*> slots_;
+    size_t mask_ = 0;
   };
 
   [[nodiscard]] int TakeVictim(PageBuffer*& out);
@@ -80,7 +86,7 @@ class PageCache {
   std::vector<std::unique_ptr<PageBuffer>> buffers_;
   PageBuffer* lru_ = nullptr;  // least recently used
   PageBuffer* mru_ = nullptr;  // most recently used
-  std::unordered_map<Key, PageBuffer*, KeyHash> map_;
+  PageTable map_;
 };
 
 // A pinned page buffer; unpinned when the reference goes.
