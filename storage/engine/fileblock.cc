@@ -76,7 +76,7 @@ int WriteDataHeader(Fileblock& fb) {
 int WriteKeyHeader(Fileblock& fb, int k) {
   uint8_t b[kKeyHeaderBytes];
   fb.keys[k].header.Encode(b);
-  return WriteExact(*fb.index, fb.keys[k].slot_offset, b, sizeof b);
+  return WriteIndex(fb, fb.keys[k].slot_offset, b, sizeof b);
 }
 
 // Headers of a set that was closed cleanly always satisfy these; anything else means the set was
@@ -212,6 +212,13 @@ int ReadData(Fileblock& fb, int64_t offset, uint8_t* data, size_t size) {
 }
 
 int WriteData(Fileblock& fb, int64_t offset, const uint8_t* data, size_t size) {
+  // Bytes a clean set counts may only change behind a durable DirtyFlag; slots appended past them
+  // may go out together with the flag (step 1 of the protocol).
+  if (fb.flag_pending && offset < fb.clean_end) {
+    int e = SecureDirtyFlag(fb);
+    if (e) return e;
+  }
+  fb.data_written = true;
   int e = WriteExact(*fb.data, offset, data, size);
   if (fb.window_len) {
     int64_t lo = std::max(offset, fb.window_start);
@@ -225,6 +232,13 @@ int WriteData(Fileblock& fb, int64_t offset, const uint8_t* data, size_t size) {
     }
   }
   return e;
+}
+
+int WriteIndex(Fileblock& fb, int64_t offset, const uint8_t* data, size_t size) {
+  int e = SecureDirtyFlag(fb);
+  if (e) return e;
+  fb.index_written = true;
+  return WriteExact(*fb.index, offset, data, size);
 }
 
 // ---- Creation ---------------------------------------------------------------------------------
@@ -303,6 +317,29 @@ int CreateFileSet(std::string_view name, int32_t rec_len, std::span<const KeyDef
 
 // ---- Opening ----------------------------------------------------------------------------------
 
+namespace {
+
+// Records appended in a dirty period go out together with its DirtyFlag; a crash in that sync
+// can leave them on disk behind a set that is still marked clean. Such bytes past the counted
+// slots belong to no record, but a later dirty period that ended in a crash would let a rebuild
+// (which reads the whole file) take them for records: they are cut off before anything else.
+int DropUncountedTail(Fileblock& fb) {
+  uint64_t size = 0;
+  OsStatus s = fb.data->Size(size);
+  const uint64_t counted = static_cast<uint64_t>(fb.dh.num_recs + 1LL) * fb.dh.rec_len;
+  if (s.ok() && size > counted) {
+    s = fb.data->Truncate(counted);
+    if (s.ok()) s = fb.data->Sync();
+  }
+  if (!s.ok()) {
+    NoteOsFailure(s);
+    return s.error;
+  }
+  return kOk;
+}
+
+}  // namespace
+
 int OpenFileSet(std::string_view name, const OpenOptions& options,
                 std::unique_ptr<Fileblock>& out) {
   out.reset();
@@ -354,6 +391,10 @@ int OpenFileSet(std::string_view name, const OpenOptions& options,
     if (fb->dh.dirty_flag != 0) return kErrDirty;
     if (!HeadersConsistent(*fb)) return kErrDirty;
   }
+  if (!fb->read_only) {
+    e = DropUncountedTail(*fb);
+    if (e) return e;
+  }
   fb->disk_dirty = fb->dh.dirty_flag;
   fb->scratch.resize(static_cast<size_t>(fb->dh.rec_len));
   out = std::move(fb);
@@ -367,14 +408,40 @@ int BeginChange(Fileblock& fb) {
   fb.unflushed = true;
   if (fb.changed) return kOk;
   // From the moment this write is issued the byte may be 1 on disk; close must clear it again.
+  // Not through WriteData: the header lies outside the read window, and this write is the one
+  // that the others wait for.
   fb.disk_dirty = 1;
   const uint8_t one = 1;
-  int e = WriteData(fb, kDhDirtyFlag, &one, 1);
-  if (!e) e = SyncFile(*fb.data);
+  int e = WriteExact(*fb.data, kDhDirtyFlag, &one, 1);
   if (e) return e;  // nothing else was written: the next change simply tries again
   fb.dh.dirty_flag = 1;
   fb.changed = true;
   fb.clean_unsynced = false;
+  fb.flag_pending = true;
+  fb.flag_rewrite = false;
+  fb.clean_end = (fb.dh.num_recs + 1LL) * fb.dh.rec_len;
+  return kOk;
+}
+
+int SecureDirtyFlag(Fileblock& fb) {
+  if (!fb.flag_pending) return kOk;
+  int e = kOk;
+  if (fb.flag_rewrite) {
+    // A sync failed since the flag was written, and the kernel may have dropped the page it could
+    // not write: write the byte again, so that the sync below really carries it.
+    const uint8_t one = 1;
+    e = WriteExact(*fb.data, kDhDirtyFlag, &one, 1);
+  }
+  if (!e) e = SyncFile(*fb.data);
+  if (e) {
+    fb.flag_rewrite = true;
+    // Records written before the failed sync may be gone while the set thinks them written.
+    if (fb.data_written) fb.damaged = true;
+    return e;
+  }
+  fb.flag_pending = false;
+  fb.flag_rewrite = false;
+  fb.data_written = false;  // the sync carried every record written so far as well
   return kOk;
 }
 
@@ -444,16 +511,17 @@ int FlushFileSet(Fileblock& fb, bool final) {
     const auto now = std::chrono::steady_clock::now();
     const bool short_flush = !final && fb.unflushed && fb.burst_open &&
                              now - fb.last_flush < FlushBurstWindow() && !fb.damaged;
+    // Step 1 of the protocol, when the dirty period has not needed it yet: one sync of the data
+    // file makes the flag and the records appended so far durable.
+    int e = SecureDirtyFlag(fb);
+    if (e) return e;
     // Every changed page and header goes to the files, in both kinds of flush: what the files
     // hold after a flush is the set as it is (only the sync of the index file may be missing).
-    int e = Cache().WriteOwner(fb);
+    e = Cache().WriteOwner(fb);
     for (int k = 1; !e && k <= fb.num_keys(); ++k) {
       if (!fb.keys[k].header_changed) continue;
       e = WriteKeyHeader(fb, k);
-      if (!e) {
-        fb.keys[k].header_changed = false;
-        fb.index_written = true;
-      }
+      if (!e) fb.keys[k].header_changed = false;
     }
     if (!e && short_flush) {
       e = WriteDataHeader(fb);  // DirtyFlag 1, as it is on disk
@@ -495,12 +563,14 @@ int FlushFileSet(Fileblock& fb, bool final) {
     fb.disk_dirty = 0;
     fb.changed = false;
     fb.clean_unsynced = true;
+    fb.data_written = false;  // the clean header alone: clean_unsynced keeps track of it
   } else if (fb.disk_dirty != 0 && !fb.damaged) {
-    // A dirty period that never got going (its first write or sync failed): undo the flag.
+    // A dirty period that never got going (its first write failed): undo the flag.
     int e = WriteDataHeader(fb);
     if (e) return e;
     fb.disk_dirty = 0;
     fb.clean_unsynced = true;
+    fb.data_written = false;
   }
   if (fb.damaged) return kErrDirty;
   if (final && fb.clean_unsynced) {
@@ -587,8 +657,7 @@ int AllocatePage(Fileblock& fb, int index_no, int32_t& page) {
       // The page lies beyond the last row: append one row of zeros. Only when that worked is the
       // counter raised, so a full disk leaves the header as it was.
       std::vector<uint8_t> zeros(static_cast<size_t>(fb.row_bytes), 0);
-      fb.index_written = true;
-      int e = WriteExact(*fb.index, (fb.rows + 1LL) * fb.row_bytes, zeros.data(), zeros.size());
+      int e = WriteIndex(fb, (fb.rows + 1LL) * fb.row_bytes, zeros.data(), zeros.size());
       if (e) return e;
       fb.rows = p;
     }
@@ -615,8 +684,7 @@ int ReleasePage(Fileblock& fb, int index_no, int32_t page) {
   IndexState& st = fb.keys[index_no];
   uint8_t b[4];
   PutI32(b, st.header.first_free_page);
-  fb.index_written = true;
-  int e = WriteExact(*fb.index, fb.PageOffset(index_no, page), b, 4);
+  int e = WriteIndex(fb, fb.PageOffset(index_no, page), b, 4);
   if (e) return e;
   st.header.first_free_page = page;
   ++st.header.number_free_pages;
@@ -645,8 +713,7 @@ int WritePageToDisk(Fileblock& fb, int index_no, int32_t page, const uint8_t* me
   const IndexState& st = fb.keys[index_no];
   static uint8_t disk[kMemPageBytes];
   size_t n = PackPage(mem, st.key_length, disk);
-  fb.index_written = true;
-  return WriteExact(*fb.index, fb.PageOffset(index_no, page), disk, n);
+  return WriteIndex(fb, fb.PageOffset(index_no, page), disk, n);
 }
 
 }  // namespace korvelant::engine

@@ -3,10 +3,16 @@
 //
 // Durability protocol (the reason for the order of every write below):
 // 1. The first change of a "dirty period" (after open or after a complete flush) writes
-//    DirtyFlag = 1 into byte 20 of the data file and fdatasyncs the data file before anything
-//    else is written. From then on records, pages, free-chain links and appended rows may reach
-//    the disk in any order: should the machine stop, the next open sees DirtyFlag 1 and fails
-//    with 10010, and the set is rebuilt from its data file.
+//    DirtyFlag = 1 into byte 20 of the data file. Before anything that a clean set counts is
+//    written - a page, a key header, a row of the index file, a record slot up to NumRecs as the
+//    clean header has it, a free-chain link - the data file is fdatasynced (SecureDirtyFlag).
+//    Records appended past those slots need not wait: they go out in that same sync, which the
+//    next flush makes at the latest. A crash during it may keep such a record and lose the flag;
+//    the set is then clean with bytes past its counted slots, which belong to no record and are
+//    cut off when the set is next opened for writing. Once the flag is durable, records, pages,
+//    free-chain links and appended rows may reach the disk in any order: should the machine
+//    stop, the next open sees DirtyFlag 1 and fails with 10010, and the set is rebuilt from its
+//    data file.
 // 2. A flush writes the changed pages and key headers and fdatasyncs the data file when records
 //    were written: from here on every record the flush acknowledges survives any crash (after a
 //    rebuild if need be). Then it is either complete or short:
@@ -30,10 +36,12 @@
 //    flush after an isolated change (a QSO logged by hand) leaves the set clean, and only a burst
 //    of durable changes (an import, a benchmark) runs on short flushes; a flush with nothing new,
 //    a flush after a pause and close complete the dirty period.
-// Cost in fdatasyncs: an isolated insert of a record with its keys followed by a flush needs
-// three (dirty flag, data, index); in a burst the second needs two (dirty flag, data) and every
-// further one needs one (data); a flush with nothing changed since the last complete flush needs
-// none. The writes of a flush are plain pwrites of the changed pages.
+// Cost in fdatasyncs: an isolated insert of a record with its keys followed by a flush needs two
+// (dirty flag with the appended record, index); three when the record reuses a removed slot or
+// the change removes or rewrites a record (dirty flag, data, index). In a burst the second flush
+// needs two (dirty flag with the record, data header) and every further one needs one (data); a
+// flush with nothing changed since the last complete flush needs none. The writes of a flush are
+// plain pwrites of the changed pages.
 // 3. When an operation fails half-way (a write error, a split that could not be completed) the
 //    set is marked damaged: later flushes sync what they can but never write the clean flag, so
 //    the next open fails with 10010 and the set is rebuilt.
@@ -97,6 +105,11 @@ class Fileblock {
   std::chrono::steady_clock::time_point last_flush{};
   uint8_t disk_dirty = 0;       // DirtyFlag as last written (or about to be)
   bool clean_unsynced = false;  // the clean header was written but not yet synced
+  // DirtyFlag 1 was written for this dirty period but is not yet known to be durable; until it
+  // is, only slots at or past `clean_end` (the slots the clean set counts) may be written.
+  bool flag_pending = false;
+  bool flag_rewrite = false;  // a sync failed meanwhile: write the flag again before the next
+  int64_t clean_end = 0;
   bool data_written = false;    // records written and not yet synced
   bool index_written = false;   // index file written and not yet synced
   bool damaged = false;         // a change failed half-way: never write the clean flag again
@@ -137,6 +150,8 @@ void NoteOsFailure(const OsStatus& s);
 // Reads and writes of the data file of a set go through these, which keep the read window.
 [[nodiscard]] int ReadData(Fileblock& fb, int64_t offset, uint8_t* data, size_t size);
 [[nodiscard]] int WriteData(Fileblock& fb, int64_t offset, const uint8_t* data, size_t size);
+// Every write of the index file goes through this one.
+[[nodiscard]] int WriteIndex(Fileblock& fb, int64_t offset, const uint8_t* data, size_t size);
 
 // ---- File set life cycle ----------------------------------------------------------------------
 
@@ -154,9 +169,12 @@ void NoteOsFailure(const OsStatus& s);
 [[nodiscard]] int AbandonFileSet(Fileblock& fb);
 [[nodiscard]] int EraseFileSet(std::string_view name);
 
-// Starts a dirty period if none is running (step 1 above). Every changing operation calls it
-// before it writes or modifies anything.
+// Starts a dirty period if none is running (step 1 above): writes DirtyFlag 1 without a sync.
+// Every changing operation calls it before it writes or modifies anything.
 [[nodiscard]] int BeginChange(Fileblock& fb);
+// Makes the dirty period's DirtyFlag durable if it is not yet (one sync of the data file). Every
+// write of the index file and of counted data slots passes here first.
+[[nodiscard]] int SecureDirtyFlag(Fileblock& fb);
 
 // ---- Allocation -------------------------------------------------------------------------------
 

@@ -187,11 +187,15 @@ TEST_F(FaultTest, WorkloadRunsCleanThroughTheFaultLayer) {
     int64_t syncs;  // for the 12 transactions
   };
   const Case cases[] = {
-      // Every insert with its keys and its flush costs three syncs: dirty flag, data, index.
-      {kCompleteFlushes, 12 * 3},
-      // The first flush is complete (3 syncs); the second one starts a new dirty period (dirty
-      // flag, data); from then on every flush syncs the data file only.
-      {kShortFlushes, 3 + 2 + 10},
+      // A transaction that only appends a record costs two syncs: the data file (the dirty flag
+      // together with the appended record) and the index file. One that writes a slot the clean
+      // set counts costs three, the flag going first: the four that remove a record (the free
+      // chain link) and the three after them that reuse its slot.
+      {kCompleteFlushes, 12 * 2 + 4 + 3},
+      // The first flush is complete (2 syncs); the second one starts a new dirty period (flag
+      // and record, then the data header it leaves at DirtyFlag 1); from then on every flush
+      // syncs the data file only.
+      {kShortFlushes, 2 + 2 + 10},
   };
   for (const Case& c : cases) {
     SetFlushBurstWindow(c.window);
@@ -327,19 +331,43 @@ TEST_F(FaultTest, FailedSpareSlotWriteNeitherFailsTheFlushNorLeavesAnything) {
 }
 
 TEST_F(FaultTest, FailedSyncNeverLetsTheSetLookClean) {
+  // The next transaction appends a record: its flush syncs the data file (the dirty flag with the
+  // record) and then the index file. Either sync fails.
+  for (int nth : {1, 2}) {
+    SCOPED_TRACE(nth);
+    Fileblock* fb = Fresh();
+    ASSERT_EQ(Transaction(fb, 0), kOk);
+    fault_->FailNth(FaultOp::kSync, nth, EIO);
+    EXPECT_EQ(Transaction(fb, 1), kErrOsOther);
+    EXPECT_EQ(FirstOsCall, kOsCallFlush);
+    EXPECT_EQ(FirstOsError, EIO);
+    // A second fdatasync might succeed although the kernel dropped what it could not write: the
+    // set must not be marked clean any more.
+    EXPECT_EQ(FlushFileblock(fb), kErrDirty);
+    EXPECT_EQ(CloseFileblock(fb), kErrDirty);
+    dirty_opens_ = 0;
+    ExpectRecoverable("failed sync " + std::to_string(nth));
+    EXPECT_EQ(dirty_opens_, 1);
+  }
+}
+
+TEST_F(FaultTest, FailedSyncOfTheDirtyFlagAloneIsTriedAgain) {
   Fileblock* fb = Fresh();
   ASSERT_EQ(Transaction(fb, 0), kOk);
-  // The next transaction: its dirty flag sync passes, the flush's data sync fails.
-  fault_->FailNth(FaultOp::kSync, 2, EIO);
-  EXPECT_EQ(Transaction(fb, 1), kErrOsOther);
-  EXPECT_EQ(FirstOsCall, kOsCallFlush);
-  EXPECT_EQ(FirstOsError, EIO);
-  // A second fdatasync might succeed although the kernel dropped what it could not write: the
-  // set must not be marked clean any more.
-  EXPECT_EQ(FlushFileblock(fb), kErrDirty);
-  EXPECT_EQ(CloseFileblock(fb), kErrDirty);
-  ExpectRecoverable("failed sync");
-  EXPECT_EQ(dirty_opens_, 1);
+  // A change of the index alone: the flag is the only thing written to the data file, and the
+  // flush finds the disk failing before the flag is durable. Nothing else was written.
+  ASSERT_EQ(InsertKey(fb, 2, 1, "KX"), kOk);
+  fault_->FailNth(FaultOp::kSync, 1, EIO);
+  EXPECT_EQ(FlushFileblock(fb), kErrOsOther);
+  // Nothing can have been lost, so the set is not given up: the next flush writes the flag again,
+  // syncs it, and the set ends clean with the change.
+  ASSERT_EQ(FlushFileblock(fb), kOk);
+  pending_.index2.insert(Entry("KX", 1));
+  acked_ = pending_;
+  ASSERT_EQ(CloseFileblock(fb), kOk);
+  clean_opens_ = 0;
+  ExpectRecoverable("flag sync tried again");
+  EXPECT_EQ(clean_opens_, 1);
 }
 
 TEST_F(FaultTest, FailedRowGrowthTakesTheAllocationBack) {

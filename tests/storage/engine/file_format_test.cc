@@ -210,6 +210,42 @@ TEST_F(FileFormat, DirtyFlagIsOnDiskFromTheFirstChangeUntilTheFlush) {
   EXPECT_EQ(ReadFileBytes(Path("CRASH.DAT"))[20], 1);
 }
 
+// A record appended in a dirty period goes to the disk in the same sync as the dirty flag; a crash
+// in that sync can keep the record and lose the flag. Such a set is clean, and the bytes past its
+// counted slots are cut off when it is next opened for writing, so that no later rebuild can take
+// them for a record.
+TEST_F(FileFormat, BytesPastTheCountedSlotsOfACleanSetAreCutOffOnOpening) {
+  Fileblock* fb = CreateOpen("T", 40, {{5, false}});
+  int32_t recno = 0;
+  ASSERT_EQ(InsertRecord(fb, MakeRecord(40, 1), recno), kOk);
+  ASSERT_EQ(InsertKey(fb, 1, recno, "00001"), kOk);
+  ASSERT_EQ(CloseFileblock(fb), kOk);
+  std::vector<uint8_t> clean = ReadFileBytes(Path("T.DAT"));
+  ASSERT_EQ(clean.size(), 2u * 40u);
+  std::vector<uint8_t> crashed = clean;
+  std::vector<uint8_t> appended = MakeRecord(40, 2);
+  crashed.insert(crashed.end(), appended.begin(), appended.end());
+  WriteFileBytes(Path("T.DAT"), crashed);
+
+  OpenOptions read_only;
+  read_only.read_only = true;
+  ASSERT_EQ(OpenFileblock(Path("T"), read_only, &fb), kOk);
+  ASSERT_EQ(CloseFileblock(fb), kOk);
+  EXPECT_EQ(ReadFileBytes(Path("T.DAT")), crashed) << "a read-only open changes nothing";
+
+  fb = Open("T");
+  EXPECT_EQ(ReadFileBytes(Path("T.DAT")), clean);
+  std::vector<std::string> faults;
+  ASSERT_EQ(CheckFileblock(fb, faults), kOk);
+  EXPECT_TRUE(faults.empty());
+  int32_t in_use = 0;
+  ASSERT_EQ(RecordsInUse(fb, in_use), kOk);
+  EXPECT_EQ(in_use, 1);
+  ASSERT_EQ(InsertRecord(fb, MakeRecord(40, 3), recno), kOk);
+  EXPECT_EQ(recno, 2);
+  ASSERT_EQ(CloseFileblock(fb), kOk);
+}
+
 TEST_F(FileFormat, BurstOfFlushesKeepsTheDirtyFlagUntilAFlushCompletesIt) {
   Fileblock* fb = nullptr;
   std::string name;
