@@ -64,6 +64,7 @@
 #pragma once
 
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -139,9 +140,22 @@ int DeriveKeyLength(int32_t page_bytes, uint16_t stored_capacity, int& capacity,
 // Key order: bytewise unsigned over the shorter length, then the shorter first.
 inline int CompareKeys(const uint8_t* a, size_t alen, const uint8_t* b, size_t blen) {
   size_t n = alen < blen ? alen : blen;
-  if (n) {
-    int c = std::memcmp(a, b, n);
-    if (c) return c < 0 ? -1 : 1;
+  // Eight bytes at a time, read big-endian so that the numbers order like the bytes: keys are at
+  // most 50 bytes, and a call of memcmp costs more than the comparison itself.
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x == y) continue;
+    if constexpr (std::endian::native == std::endian::little) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+    }
+    return x < y ? -1 : 1;
+  }
+  for (; i < n; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
   }
   return alen < blen ? -1 : (alen > blen ? 1 : 0);
 }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "storage/engine/engine_fixture.h"
+#include "storage/engine/format.h"
 
 namespace korvelant::engine::testing {
 namespace {
@@ -40,6 +41,41 @@ class BTree : public EngineTest {
   }
   std::map<int, int32_t> refs_;
 };
+
+// Keys order as unsigned bytes, a key before every longer key it begins, whatever the position
+// of the first difference (the comparison works eight bytes at a time).
+TEST(KeyOrder, BytesCompareUnsignedAndAPrefixComesFirst) {
+  auto cmp = [](const std::string& a, const std::string& b) {
+    return CompareKeys(reinterpret_cast<const uint8_t*>(a.data()), a.size(),
+                       reinterpret_cast<const uint8_t*>(b.data()), b.size());
+  };
+  const std::string long_key(50, 'A');
+  struct Case {
+    std::string a, b;
+    int expected;
+  };
+  const Case cases[] = {
+      {"", "", 0},
+      {"", "A", -1},
+      {"DL1ABC", "DL1ABC", 0},
+      {"DL1ABC", "DL1ABD", -1},
+      {"DL1AB", "DL1ABC", -1},
+      {std::string("\x7F"), std::string("\x80"), -1},
+      {std::string("ABCDEFG\x81"), std::string("ABCDEFG\x01"), 1},
+      {std::string("ABCDEFGH\x90"), std::string("ABCDEFGH\x10"), 1},
+      {std::string("\x01") + "BCDEFGHIJ", std::string("\x02") + "BCDEFGHI", -1},
+      {std::string("\x01") + "ZZZZZZZ", std::string("\x02") + "AAAAAAA", -1},
+      {std::string("\x80") + "AAAAAAA", std::string("\x7F") + "ZZZZZZZ", 1},
+      {long_key, long_key, 0},
+      {long_key, long_key.substr(0, 49) + "B", -1},
+      {long_key.substr(0, 16), long_key, -1},
+      {std::string("\0\0\0\0\0\0\0\0\0", 9), std::string("\0\0\0\0\0\0\0\0", 8), 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cmp(c.a, c.b), c.expected) << c.a << " / " << c.b;
+    EXPECT_EQ(cmp(c.b, c.a), -c.expected) << c.b << " / " << c.a;
+  }
+}
 
 TEST_F(BTree, SixtyThirdKeySplitsTheRootIntoTwoHalvesUnderANewRoot) {
   Fileblock* fb = Build(Range(1, 62, 1));
