@@ -99,25 +99,26 @@ class Fileblock {
   int64_t row_bytes = 0;  // R
   int32_t rows = 0;       // largest NumPages: the file holds rows + 1 rows (row 0 = headers)
   bool read_only = false;
-  bool changed = false;     // in a dirty period: DirtyFlag 1 synced, not yet completed
+  bool changed = false;     // in a dirty period: DirtyFlag 1 written, the period not completed
   bool unflushed = false;   // changes since the last flush (complete or short)
   bool burst_open = false;  // the last flush made changes durable, at `last_flush`
   std::chrono::steady_clock::time_point last_flush{};
   uint8_t disk_dirty = 0;       // DirtyFlag as last written (or about to be)
   bool clean_unsynced = false;  // the clean header was written but not yet synced
   // DirtyFlag 1 was written for this dirty period but is not yet known to be durable; until it
-  // is, only slots at or past `clean_end` (the slots the clean set counts) may be written.
+  // is, nothing may be written to the index file, nor to the data file before `clean_end` (the
+  // end of the slots that the clean set counts).
   bool flag_pending = false;
   bool flag_rewrite = false;  // a sync failed meanwhile: write the flag again before the next
   int64_t clean_end = 0;
-  bool data_written = false;    // records written and not yet synced
-  bool index_written = false;   // index file written and not yet synced
-  bool damaged = false;         // a change failed half-way: never write the clean flag again
+  bool data_written = false;   // records written and not yet synced
+  bool index_written = false;  // index file written and not yet synced
+  bool damaged = false;        // a change failed half-way: never write the clean flag again
   // Spare slots past NumRecs (see the protocol): the slots the data file holds as far as known
   // (-1: not asked yet), and whether spare slots were written in this dirty period.
   int64_t data_file_slots = -1;
   bool spare_written = false;
-  uint64_t page_mods = 0;       // counts page modifications (to tell whether a failure hurt)
+  uint64_t page_mods = 0;  // counts page modifications (to tell whether a failure hurt)
   RecordHook hook;
   std::vector<uint8_t> scratch;  // one record or section
   // Where the index operations put the key an entry holds before handing it to the caller (by

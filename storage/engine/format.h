@@ -63,8 +63,8 @@
 // unpacked when read. For key length 50 both forms are the same.
 #pragma once
 
-#include <cstddef>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
