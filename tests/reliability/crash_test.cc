@@ -18,6 +18,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "reliability/reliability_support.h"
 #include "storage/engine/engine.h"
@@ -84,6 +86,21 @@ void Verify(const std::string& dir, const Model& model, const Op* pending,
   }
 }
 
+// One run over a fault-injecting file layer: the saved files are put back into `dir`, the engine
+// starts afresh on `layer`, `work` runs (a crash run plans its crash first thing), and whatever is
+// still open is closed before the engine starts again on the plain layer. The caller checks for
+// a fatal failure afterwards.
+template <typename Work>
+void RunOnLayer(StorageScope& storage, const std::string& dir,
+                const std::map<std::string, std::string>& files, FaultFileSystem& layer,
+                Work&& work) {
+  RestoreFileSet(dir, files);
+  ASSERT_TRUE(storage.Restart(&layer));
+  work();
+  CloseAllFileObjects();
+  ASSERT_TRUE(storage.Restart());
+}
+
 TEST(CrashAtEveryWritePoint, WorkloadLosesNothingAcknowledged) {
   WorkDir work;
   const std::string state = work.File("state"), run = work.File("run");
@@ -102,39 +119,32 @@ TEST(CrashAtEveryWritePoint, WorkloadLosesNothingAcknowledged) {
     const Op& op = plan[i];
     const auto files = SaveFileSet(state);
     // Count the write points of this operation, from opening to closing.
-    int64_t points = 0;
-    {
-      RestoreFileSet(run, files);
-      FaultFileSystem counter(engine::PosixFileSystem());
-      ASSERT_TRUE(storage.Restart(&counter));
+    FaultFileSystem counter(engine::PosixFileSystem());
+    RunOnLayer(storage, run, files, counter, [&] {
       Model scratch = model;
       ASSERT_TRUE(AcquireQsoLog(run, kContest, &qso).ok());
       ASSERT_TRUE(Apply(qso, op, &scratch).ok()) << "operation " << i;
       ASSERT_TRUE(ReleaseFile(qso).ok());
-      points = counter.write_points();
-      ASSERT_TRUE(storage.Restart());
-    }
+    });
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const int64_t points = counter.write_points();
     ASSERT_GT(points, 0);
     for (int64_t n = 1; n <= points; ++n) {
       const std::string context = "operation " + std::to_string(i) + " crash at write point " +
                                   std::to_string(n) + " of " + std::to_string(points);
-      RestoreFileSet(run, files);
-      {
-        FaultFileSystem fault(engine::PosixFileSystem());
-        ASSERT_TRUE(storage.Restart(&fault));
+      FaultFileSystem fault(engine::PosixFileSystem());
+      Model after = model;
+      bool acknowledged = false;
+      RunOnLayer(storage, run, files, fault, [&] {
         fault.CrashAtWritePoint(n, LossFor(n), static_cast<uint32_t>(i * 1000 + n));
-        Model after = model;
-        bool acknowledged = false;
         if (AcquireQsoLog(run, kContest, &qso).ok()) {
           acknowledged = Apply(qso, op, &after).ok();
           (void)ReleaseFile(qso);
         }
-        EXPECT_TRUE(fault.crashed()) << context;
-        CloseAllFileObjects();
-        ASSERT_TRUE(storage.Restart());
-        ++f.crash_runs;
-        Verify(run, acknowledged ? after : model, acknowledged ? nullptr : &op, context, &f);
-      }
+      });
+      EXPECT_TRUE(fault.crashed()) << context;
+      ++f.crash_runs;
+      Verify(run, acknowledged ? after : model, acknowledged ? nullptr : &op, context, &f);
       if (::testing::Test::HasFailure()) break;
     }
     if (::testing::Test::HasFailure()) break;
@@ -171,33 +181,27 @@ TEST(CrashAtEveryWritePoint, SessionOfFlushedWritesLosesNothingAcknowledged) {
   const auto files = SaveFileSet(state);
   const size_t session_ops = plan.size() - head;
 
-  int64_t points = 0;
-  {
-    RestoreFileSet(run, files);
-    FaultFileSystem counter(engine::PosixFileSystem());
-    ASSERT_TRUE(storage.Restart(&counter));
+  FaultFileSystem counter(engine::PosixFileSystem());
+  RunOnLayer(storage, run, files, counter, [&] {
     Model scratch = model;
     ASSERT_TRUE(AcquireQsoLog(run, kContest, &qso).ok());
     for (size_t i = head; i < plan.size(); ++i) ASSERT_TRUE(Apply(qso, plan[i], &scratch).ok());
     ASSERT_TRUE(ReleaseFile(qso).ok());
-    points = counter.write_points();
-    // Short flushes make one fdatasync per operation (complete ones three).
-    std::printf("FIGURES session: %zu operations, %lld write points, %lld fdatasyncs\n",
-                session_ops, static_cast<long long>(points),
-                static_cast<long long>(counter.syncs()));
-    EXPECT_LT(counter.syncs(), static_cast<int64_t>(2 * session_ops));
-    ASSERT_TRUE(storage.Restart());
-  }
+  });
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const int64_t points = counter.write_points();
+  // Short flushes make one fdatasync per operation (complete ones two or three).
+  std::printf("FIGURES session: %zu operations, %lld write points, %lld fdatasyncs\n", session_ops,
+              static_cast<long long>(points), static_cast<long long>(counter.syncs()));
+  EXPECT_LT(counter.syncs(), static_cast<int64_t>(2 * session_ops));
   Figures f;
   for (int64_t n = 1; n <= points; ++n) {
     const std::string context =
         "session crash at write point " + std::to_string(n) + " of " + std::to_string(points);
-    RestoreFileSet(run, files);
     Model acknowledged = model;
     const Op* pending = nullptr;
-    {
-      FaultFileSystem fault(engine::PosixFileSystem());
-      ASSERT_TRUE(storage.Restart(&fault));
+    FaultFileSystem fault(engine::PosixFileSystem());
+    RunOnLayer(storage, run, files, fault, [&] {
       fault.CrashAtWritePoint(n, LossFor(n), static_cast<uint32_t>(n));
       if (AcquireQsoLog(run, kContest, &qso).ok()) {
         for (size_t i = head; i < plan.size(); ++i) {
@@ -208,10 +212,8 @@ TEST(CrashAtEveryWritePoint, SessionOfFlushedWritesLosesNothingAcknowledged) {
         }
         (void)ReleaseFile(qso);
       }
-      EXPECT_TRUE(fault.crashed()) << context;
-      CloseAllFileObjects();
-      ASSERT_TRUE(storage.Restart());
-    }
+    });
+    EXPECT_TRUE(fault.crashed()) << context;
     ++f.crash_runs;
     Verify(run, acknowledged, pending, context, &f);
     if (::testing::Test::HasFailure()) break;
@@ -242,31 +244,24 @@ TEST(CrashAtEveryWritePoint, RebuildLosesNothing) {
   auto files = SaveFileSet(state);
   files[".DAT"][20] = 1;
 
-  int64_t points = 0;
-  {
-    RestoreFileSet(run, files);
-    FaultFileSystem counter(engine::PosixFileSystem());
-    ASSERT_TRUE(storage.Restart(&counter));
+  FaultFileSystem counter(engine::PosixFileSystem());
+  RunOnLayer(storage, run, files, counter, [&] {
     ASSERT_TRUE(AcquireQsoLog(run, kContest, &qso).ok());
     ASSERT_EQ(qso->last_open_outcome(), OpenOutcome::kRebuilt);
     ASSERT_TRUE(ReleaseFile(qso).ok());
-    points = counter.write_points();
-    ASSERT_TRUE(storage.Restart());
-  }
+  });
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const int64_t points = counter.write_points();
   Figures f;
   for (int64_t n = 1; n <= points; ++n) {
     const std::string context =
         "rebuild crash at write point " + std::to_string(n) + " of " + std::to_string(points);
-    RestoreFileSet(run, files);
-    {
-      FaultFileSystem fault(engine::PosixFileSystem());
-      ASSERT_TRUE(storage.Restart(&fault));
+    FaultFileSystem fault(engine::PosixFileSystem());
+    RunOnLayer(storage, run, files, fault, [&] {
       fault.CrashAtWritePoint(n, LossFor(n), static_cast<uint32_t>(n));
       if (AcquireQsoLog(run, kContest, &qso).ok()) (void)ReleaseFile(qso);
-      EXPECT_TRUE(fault.crashed()) << context;
-      CloseAllFileObjects();
-      ASSERT_TRUE(storage.Restart());
-    }
+    });
+    EXPECT_TRUE(fault.crashed()) << context;
     ++f.crash_runs;
     Verify(run, model, nullptr, context, &f);
     if (::testing::Test::HasFailure()) break;
