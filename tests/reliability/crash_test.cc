@@ -103,9 +103,7 @@ void RunOnLayer(StorageScope& storage, const std::string& dir,
 
 TEST(CrashAtEveryWritePoint, WorkloadLosesNothingAcknowledged) {
   WorkDir work;
-  const std::string state = work.File("state"), run = work.File("run");
-  std::filesystem::create_directories(state);
-  std::filesystem::create_directories(run);
+  const std::string state = work.Folder("state"), run = work.Folder("run");
   StorageScope storage(work.path());
   ASSERT_TRUE(storage.started());
   const std::vector<Op> plan = PlanWorkload(static_cast<int>(Count(300, 24)));
@@ -159,9 +157,7 @@ TEST(CrashAtEveryWritePoint, WorkloadLosesNothingAcknowledged) {
 
 TEST(CrashAtEveryWritePoint, SessionOfFlushedWritesLosesNothingAcknowledged) {
   WorkDir work;
-  const std::string state = work.File("state"), run = work.File("run");
-  std::filesystem::create_directories(state);
-  std::filesystem::create_directories(run);
+  const std::string state = work.Folder("state"), run = work.Folder("run");
   StorageScope storage(work.path());
   ASSERT_TRUE(storage.started());
   // However slow the machine, every flush of the session after the first is short.
@@ -227,9 +223,7 @@ TEST(CrashAtEveryWritePoint, SessionOfFlushedWritesLosesNothingAcknowledged) {
 
 TEST(CrashAtEveryWritePoint, RebuildLosesNothing) {
   WorkDir work;
-  const std::string state = work.File("state"), run = work.File("run");
-  std::filesystem::create_directories(state);
-  std::filesystem::create_directories(run);
+  const std::string state = work.Folder("state"), run = work.Folder("run");
   StorageScope storage(work.path());
   ASSERT_TRUE(storage.started());
   Model model;

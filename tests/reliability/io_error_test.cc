@@ -32,9 +32,7 @@ int64_t AllCalls(const FaultFileSystem& fs) {
 
 TEST(IoErrors, AtEveryFileOperationOnceAndPersistently) {
   WorkDir work;
-  const std::string state = work.File("state"), run = work.File("run");
-  std::filesystem::create_directories(state);
-  std::filesystem::create_directories(run);
+  const std::string state = work.Folder("state"), run = work.Folder("run");
   StorageScope storage(work.path());
   ASSERT_TRUE(storage.started());
   const std::vector<Op> plan = PlanWorkload(static_cast<int>(Count(60, 6)));

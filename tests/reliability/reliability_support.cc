@@ -27,6 +27,12 @@ int64_t Count(int64_t full, int64_t short_count) {
   return ShortForm() ? short_count : full;
 }
 
+std::string WorkDir::Folder(const std::string& name) const {
+  std::string dir = File(name);
+  fs::create_directories(dir);
+  return dir;
+}
+
 WorkDir::WorkDir() {
   std::string base;
   if (const char* env = std::getenv("KORVELANT_RELIABILITY_DIR")) {

@@ -41,6 +41,8 @@ class WorkDir {
   WorkDir& operator=(const WorkDir&) = delete;
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // A folder inside the directory, created if missing.
+  std::string Folder(const std::string& name) const;
 
  private:
   std::string path_;
