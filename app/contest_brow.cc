@@ -10,17 +10,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/contest_list.h"
+#include "module/contest_list.h"
 #include "app/side_windows.h"
 #include "catalogue/edition_appearance.h"
 #include "config/contest_record.h"
 #include "controls/picture_loader.h"
 #include "controls/text_convert.h"
-#include "radio/clock.h"
-#include "radio/dialogs.h"
-#include "radio/language.h"
-#include "radio/settings_store.h"
-#include "radio/shell.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "base/language.h"
+#include "suite/settings_store.h"
+#include "base/shell.h"
 #include "storage/files/key_encoding.h"
 
 namespace korvelant {

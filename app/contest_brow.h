@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/contest_config.h"
-#include "app/contest_module.h"
+#include "module/contest_module.h"
 #include "controls/tqv_brow.h"
 
 namespace korvelant {

@@ -1,11 +1,11 @@
 #include "app/contest_config.h"
 
 #include "app/contest_brow.h"
-#include "app/contest_list.h"
+#include "module/contest_list.h"
 #include "app/side_windows.h"
 #include "config/contest_config_storage.h"
 #include "config/ui/eing_contest_std.h"
-#include "radio/settings_store.h"
+#include "suite/settings_store.h"
 
 namespace korvelant {
 

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "app/contest_module.h"
+#include "module/contest_module.h"
 
 namespace korvelant {
 

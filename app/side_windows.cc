@@ -10,12 +10,12 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "app/contest_note.h"
-#include "app/contest_rules.h"
+#include "module/contest_note.h"
+#include "module/contest_rules.h"
 #include "controls/rtf_text_document.h"
 #include "controls/text_convert.h"
-#include "radio/dialogs.h"
-#include "radio/shell.h"
+#include "base/dialogs.h"
+#include "base/shell.h"
 
 namespace korvelant {
 

@@ -34,10 +34,10 @@
 #include <string>
 #include <vector>
 
-#include "radio/call_book_dok_history.h"
-#include "radio/prefix_resolver.h"
-#include "radio/prefix_store.h"
-#include "radio/prefix_table.h"
+#include "suite/call_book_dok_history.h"
+#include "suite/prefix_resolver.h"
+#include "suite/prefix_store.h"
+#include "suite/prefix_table.h"
 #include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/storage_system.h"
 

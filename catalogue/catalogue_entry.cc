@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "radio/code_page.h"
-#include "radio/date_time.h"
-#include "radio/picture.h"
+#include "base/code_page.h"
+#include "base/date_time.h"
+#include "base/picture.h"
 
 namespace korvelant::catalogue {
 namespace {

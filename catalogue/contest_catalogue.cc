@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_entry.h"
-#include "radio/code_page.h"
-#include "radio/date_time.h"
+#include "base/code_page.h"
+#include "base/date_time.h"
 
 namespace korvelant {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "radio/code_page.h"
+#include "base/code_page.h"
 
 namespace korvelant {
 namespace {

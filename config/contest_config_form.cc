@@ -10,10 +10,10 @@
 #include "config/contest_creation.h"
 #include "config/contest_definition_build.h"
 #include "radio/band.h"
-#include "radio/clock.h"
-#include "radio/date_time.h"
-#include "radio/dialogs.h"
-#include "radio/language.h"
+#include "base/clock.h"
+#include "base/date_time.h"
+#include "base/dialogs.h"
+#include "base/language.h"
 
 namespace korvelant {
 

@@ -1,8 +1,8 @@
 #include "config/contest_config_storage.h"
 
-#include "radio/call_book.h"
-#include "radio/language.h"
-#include "radio/settings_store.h"
+#include "suite/call_book.h"
+#include "base/language.h"
+#include "suite/settings_store.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/key_encoding.h"
 

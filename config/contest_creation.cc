@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "radio/date_time.h"
+#include "base/date_time.h"
 
 namespace korvelant {
 namespace {

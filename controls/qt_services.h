@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "output/print_surface.h"
-#include "radio/dialogs.h"
-#include "radio/shell.h"
+#include "base/dialogs.h"
+#include "base/shell.h"
 
 namespace korvelant {
 

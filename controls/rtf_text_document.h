@@ -4,7 +4,7 @@
 #include <QTextDocument>
 #include <string_view>
 
-#include "controls/rtf_reader.h"
+#include "module/rtf_reader.h"
 
 namespace korvelant {
 

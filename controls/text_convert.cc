@@ -1,6 +1,6 @@
 #include "controls/text_convert.h"
 
-#include "radio/code_page.h"
+#include "base/code_page.h"
 
 namespace korvelant {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "controls/text_convert.h"
-#include "radio/dialogs.h"
+#include "base/dialogs.h"
 
 namespace korvelant {
 

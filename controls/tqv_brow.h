@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/k_browser.h"
+#include "storage/browse/k_browser.h"
 #include "controls/tqv_edit.h"
 
 namespace korvelant {

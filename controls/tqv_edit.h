@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/typed_value.h"
+#include "base/typed_value.h"
 
 namespace korvelant {
 

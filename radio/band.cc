@@ -5,8 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "radio/code_page.h"
-#include "radio/text.h"
+#include "base/code_page.h"
+#include "base/text.h"
 
 namespace korvelant {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "radio/code_page.h"
+#include "base/code_page.h"
 #include "radio/dxcc_entity.h"
-#include "radio/text.h"
+#include "base/text.h"
 
 namespace korvelant {
 namespace {

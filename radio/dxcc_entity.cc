@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "radio/text.h"
+#include "base/text.h"
 
 namespace korvelant {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "radio/code_page.h"
+#include "base/code_page.h"
 
 namespace korvelant {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "radio/text.h"
+#include "base/text.h"
 
 namespace korvelant {
 namespace {

@@ -9,9 +9,9 @@
 #include "catalogue/contest_catalogue.h"
 #include "catalogue/definition_listing.h"
 #include "config/contest_record.h"
-#include "radio/clock.h"
-#include "radio/code_page.h"
-#include "radio/date_time.h"
+#include "base/clock.h"
+#include "base/code_page.h"
+#include "base/date_time.h"
 #include "tools/cli.h"
 
 namespace korvelant::cli {

@@ -16,10 +16,10 @@
 
 #include "radio/band.h"
 #include "radio/call_sign.h"
-#include "radio/code_page.h"
-#include "radio/date_time.h"
+#include "base/code_page.h"
+#include "base/date_time.h"
 #include "radio/locator.h"
-#include "radio/text.h"
+#include "base/text.h"
 #include "tools/cli.h"
 
 namespace korvelant::cli {

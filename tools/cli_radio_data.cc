@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "radio/call_book_dok_history.h"
-#include "radio/clock.h"
-#include "radio/code_page.h"
-#include "radio/date_time.h"
-#include "radio/dialogs.h"
+#include "suite/call_book_dok_history.h"
+#include "base/clock.h"
+#include "base/code_page.h"
+#include "base/date_time.h"
+#include "base/dialogs.h"
 #include "radio/locator.h"
-#include "radio/prefix_store.h"
-#include "radio/settings_store.h"
+#include "suite/prefix_store.h"
+#include "suite/settings_store.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/fileobjects/storage_system.h"
 #include "storage/files/file_acquisition.h"

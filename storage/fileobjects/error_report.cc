@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "radio/clock.h"
-#include "radio/dialogs.h"
-#include "radio/language.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "base/language.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/fileobjects/file_status.h"
 #include "storage/fileobjects/storage_system.h"

@@ -1,6 +1,6 @@
 #include "storage/fileobjects/storage_system.h"
 
-#include "radio/dialogs.h"
+#include "base/dialogs.h"
 #include "storage/engine/engine.h"
 #include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"

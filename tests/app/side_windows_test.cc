@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/contest_note.h"
-#include "radio/dialogs.h"
-#include "radio/shell.h"
+#include "module/contest_note.h"
+#include "base/dialogs.h"
+#include "base/shell.h"
 #include "screenshot.h"
 
 namespace korvelant {

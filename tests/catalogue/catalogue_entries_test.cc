@@ -12,8 +12,8 @@
 #include "catalogue/definition_listing.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
-#include "radio/code_page.h"
-#include "radio/date_time.h"
+#include "base/code_page.h"
+#include "base/date_time.h"
 
 namespace korvelant {
 namespace {

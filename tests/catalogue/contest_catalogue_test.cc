@@ -7,8 +7,8 @@
 
 #include "catalogue/edition_appearance.h"
 #include "gtest/gtest.h"
-#include "radio/code_page.h"
-#include "radio/date_time.h"
+#include "base/code_page.h"
+#include "base/date_time.h"
 
 namespace korvelant {
 namespace {

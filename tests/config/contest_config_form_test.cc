@@ -8,10 +8,10 @@
 #include <map>
 
 #include "catalogue/contest_catalogue.h"
-#include "radio/clock.h"
-#include "radio/date_time.h"
-#include "radio/dialogs.h"
-#include "radio/language.h"
+#include "base/clock.h"
+#include "base/date_time.h"
+#include "base/dialogs.h"
+#include "base/language.h"
 
 namespace korvelant {
 namespace {

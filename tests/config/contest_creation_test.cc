@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "radio/date_time.h"
+#include "base/date_time.h"
 
 namespace korvelant {
 namespace {

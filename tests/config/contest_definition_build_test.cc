@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/contest_creation.h"
-#include "radio/date_time.h"
+#include "base/date_time.h"
 
 namespace korvelant {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "radio/dialogs.h"
+#include "base/dialogs.h"
 #include "screenshot.h"
 #include "storage/coding.h"
 #include "storage/engine/engine.h"

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "radio/dialogs.h"
+#include "base/dialogs.h"
 #include "storage/coding.h"
 #include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"

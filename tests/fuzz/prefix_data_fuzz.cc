@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "radio/call_book_dok_history.h"
-#include "radio/prefix_country_file.h"
-#include "radio/prefix_import.h"
-#include "radio/prefix_record.h"
-#include "radio/prefix_resolver.h"
-#include "radio/prefix_table.h"
-#include "radio/settings_record.h"
+#include "suite/call_book_dok_history.h"
+#include "suite/prefix_country_file.h"
+#include "suite/prefix_import.h"
+#include "suite/prefix_record.h"
+#include "suite/prefix_resolver.h"
+#include "suite/prefix_table.h"
+#include "suite/settings_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace korvelant;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "controls/rtf_reader.h"
+#include "module/rtf_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto doc = korvelant::ReadRtf(std::string_view(reinterpret_cast<const char*>(data), size));

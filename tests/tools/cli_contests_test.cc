@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "config/contest_record.h"
-#include "radio/date_time.h"
+#include "base/date_time.h"
 #include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/fileobjects/retry_decision.h"

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "radio/clock.h"
-#include "radio/dialogs.h"
-#include "radio/language.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "base/language.h"
 #include "storage/fileobjects/error_trail.h"
 #include "storage/fileobjects/file_status.h"
 #include "storage/fileobjects/fixture.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "radio/language.h"
+#include "base/language.h"
 #include "storage/fileobjects/error_trail.h"
 #include "storage/fileobjects/fixture.h"
 

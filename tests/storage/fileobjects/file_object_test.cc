@@ -7,7 +7,7 @@
 #include <climits>
 #include <memory>
 
-#include "radio/language.h"
+#include "base/language.h"
 #include "storage/engine/fault_file.h"
 #include "storage/fileobjects/error_trail.h"
 #include "storage/fileobjects/fixture.h"

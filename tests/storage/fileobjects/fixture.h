@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "radio/dialogs.h"
+#include "base/dialogs.h"
 #include "storage/coding.h"
 #include "storage/engine/engine.h"
 #include "storage/fileobjects/error_report.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "radio/language.h"
+#include "base/language.h"
 #include "storage/engine/fault_file.h"
 #include "storage/fileobjects/fixture.h"
 

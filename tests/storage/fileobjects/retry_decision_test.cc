@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "radio/dialogs.h"
-#include "radio/language.h"
+#include "base/dialogs.h"
+#include "base/language.h"
 #include "storage/fileobjects/file_status.h"
 
 namespace korvelant {
