@@ -2,7 +2,7 @@
 // (after which the program ends), the start-up failure message and the error trail file.
 //
 // Texts are Windows-1252 and chosen by the interface language (LanguageText); the boxes are shown
-// through the installed Dialogs service (radio/dialogs.h).
+// through the installed Dialogs service (base/dialogs.h).
 //
 // Fatal error handling runs, in this order:
 //   1. append the error trail to the trail file;

@@ -3,7 +3,7 @@
 // keys, all with duplicates, the exception files the first 12 of them with key 1 unique.
 //
 // The fields the keys are built from (text[n]: length byte + up to n characters; the whole
-// record with every field is described by the prefix data layer, radio/prefix_record.h):
+// record with every field is described by the prefix data layer, suite/prefix_record.h):
 //
 //   OFFSET  SIZE  FIELD
 //   4       4     i32 identifying number
