@@ -235,8 +235,8 @@ void TContestBrow::btnNeukv3Click() {
   if (!contests) return;
   contests->ClearBuffer();
   auto c = ContestRecord::FromBytes(contests->work_buffer());
-  c->SetContestType(kEditionCode);
-  c->SetStartDate(CurrentClock().Today());
+  c->Set(contest::kContestType, kEditionCode);
+  c->Set(contest::kStartDate, CurrentClock().Today());
   (void)c->CopyTo(contests->work_buffer());
   ShowInfo(LanguageText(
       "Bitte pr\xFC"
@@ -258,9 +258,9 @@ void TContestBrow::btnAendernKv3Click() {
   if (!HasCurrent()) return;
   auto c = ContestRecord::FromBytes(module_.contests()->work_buffer());
   if (module_.evaluations())
-    (void)EnsureEvaluationRecord(*module_.evaluations(), c->ContestNumber());
+    (void)EnsureEvaluationRecord(*module_.evaluations(), c->Get(contest::kContestNumber));
   module_.BuildDefinition();
-  char type = c->ContestType();
+  char type = c->Get(contest::kContestType);
   if (type == 0 || type == 'M' || type == 'W' || type == 'X') return;
   bool start = OnOpenConfiguration && OnOpenConfiguration(ConfigMode::kChange);
   RepositionOnCurrent();
@@ -276,11 +276,11 @@ void TContestBrow::btnStartClick() {
   if (!HasCurrent()) return;
   auto c = ContestRecord::FromBytes(module_.contests()->work_buffer());
   if (module_.evaluations())
-    (void)EnsureEvaluationRecord(*module_.evaluations(), c->ContestNumber());
-  char type = c->ContestType();
+    (void)EnsureEvaluationRecord(*module_.evaluations(), c->Get(contest::kContestNumber));
+  char type = c->Get(contest::kContestType);
   if (type != 0 && type != 'M' && type != 'W' && type != 'X' && OnOpenLogging) {
     hide();
-    OnOpenLogging(c->ContestNumber());
+    OnOpenLogging(c->Get(contest::kContestNumber));
     show();
   }
   (void)module_.contests()->Flush();
@@ -292,9 +292,9 @@ void TContestBrow::btnLoeschenKv3Click() {
   FileObject* contests = module_.contests();
   auto c = ContestRecord::FromBytes(contests->work_buffer());
   if (module_.evaluations())
-    (void)EnsureEvaluationRecord(*module_.evaluations(), c->ContestNumber());
+    (void)EnsureEvaluationRecord(*module_.evaluations(), c->Get(contest::kContestNumber));
   if (!ReadContest(Brow_->CurrentRecordNumber())) return;
-  if (!AskYesNo(DeleteContestQuestion(c->ContestTitle()))) return;
+  if (!AskYesNo(DeleteContestQuestion(c->Get(contest::kContestTitle)))) return;
   if (module_.evaluations()) {
     (void)DeleteContest(module_.data_directory(), *contests, *module_.evaluations());
   }

@@ -22,12 +22,13 @@ bool ShowContestConfig(ContestModule& module, ConfigMode mode, QWidget* parent) 
   if (existing && recno <= 0) return false;
   EvaluationRecord evaluation;
   if (existing) {
-    if (!EnsureEvaluationRecord(*evaluations, contest->ContestNumber()).ok()) return false;
+    if (!EnsureEvaluationRecord(*evaluations, contest->Get(contest::kContestNumber)).ok())
+      return false;
     auto stored = EvaluationRecord::FromBytes(evaluations->work_buffer());
     if (!stored) return false;
     evaluation = *stored;
   }
-  char type = existing ? contest->ContestType() : kEditionCode;
+  char type = existing ? contest->Get(contest::kContestType) : kEditionCode;
 
   FileContestConfigStorage storage(*contests, *evaluations, dir, recno);
   ContestConfigForm form(*contest, evaluation, module.definition(), storage, dir);

@@ -1,160 +1,49 @@
-// A QSO-shaped workload for the storage benchmark: 216-byte records laid out as the QSO file
-// stores them, with realistic calls, bands, modes and an increasing date and time, and the 27
-// key strings of the QSO log built from each record.
-//
-// The key builder follows the QSO log's key table (lengths, duplicate flags and the fields each
-// key is made of). Two simplifications keep it self-contained: the base call drops every part
-// of a call that is separated by "/" except the longest one, and the one-character mode code is
-// the mode text's first letter. Neither changes a key's length or how keys spread.
+// A QSO-shaped workload for the storage benchmark: 216-byte QSO records with realistic calls,
+// bands, modes and an increasing date and time, and the 27 key strings of the QSO log built from
+// each record by the QSO log's own key builder.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "storage/coding.h"
+#include "logging/qso_record.h"
+#include "radio/call_sign.h"
+#include "storage/files/key_encoding.h"
+#include "storage/files/qso_layout.h"
+#include "storage/files/qso_log_file.h"
 
 namespace korvelant::bench {
 
-inline constexpr int kQsoRecLen = 216;
-inline constexpr int kQsoKeys = 27;
+inline constexpr int kQsoRecLen = static_cast<int>(qso::kRecordSize);
+inline constexpr int kQsoKeys = kQsoLogKeyCount;
 
 struct KeyShape {
   int length;
   bool dups;
 };
 
-// Key lengths and duplicate flags of the QSO log, index 1..27.
-inline constexpr std::array<KeyShape, kQsoKeys> kQsoKeyShapes = {{
-    {8, true}, {22, true}, {14, true}, {5, false}, {6, true}, {14, true}, {1, true},
-    {6, true}, {21, true}, {7, true},  {6, true},  {6, true}, {5, true},  {2, true},
-    {2, true}, {2, true},  {2, true},  {8, true},  {6, true}, {6, true},  {9, true},
-    {7, true}, {7, true},  {6, true},  {3, true},  {3, true}, {7, true},
-}};
-
-// Record field offsets (the QSO record's layout).
-//
-// OFFSET SIZE FIELD            OFFSET SIZE FIELD
-//      0    4 active mark         125    7 DokHead (text 6)
-//      4    4 RecordNo            132    1 Band code
-//      8   13 Call (text 12)      133    4 BandSeqA
-//     21    7 Locator (text 6)    137    2 Points
-//     28    4 QsoDate (days)      140   13 Call2 (text 12)
-//     32    4 QsoTime (seconds)   153    7 NewMultiMark1 (text 6)
-//     36    7 Mode (text 6)       160    4 BandSeqB
-//     70    7 PrefixEdit          166    4 QsoNo
-//     77    7 MultiPrefix         170    2 foreign QSL marks
-//     84   31 NameQth (text 30)   173   10 SentHead (text 9)
-//    115    1 MarkFlag            183   10 RcvdHead (text 9)
-//    116    3 RegionCode (2)      194    3 DokTail (text 2)
-//    122    3 Continent (text 2)  213    2 ModeSeq
-namespace qso {
-inline constexpr int kRecordNo = 4, kCall = 8, kLocator = 21, kDate = 28, kTime = 32, kMode = 36,
-                     kPrefixEdit = 70, kMultiPrefix = 77, kNameQth = 84, kMarkFlag = 115,
-                     kRegion = 116, kContinent = 122, kDokHead = 125, kBand = 132, kBandSeqA = 133,
-                     kPoints = 137, kCall2 = 140, kNewMulti1 = 153, kBandSeqB = 160, kQsoNo = 166,
-                     kForeign1 = 170, kForeign2 = 171, kSentHead = 173, kRcvdHead = 183,
-                     kDokTail = 194, kModeSeq = 213;
-}  // namespace qso
+// Key lengths and duplicate flags of the QSO log, index 1..27, as its definition gives them.
+inline const std::array<KeyShape, kQsoKeys> kQsoKeyShapes = [] {
+  std::array<KeyShape, kQsoKeys> shapes{};
+  const FileDefinition d = QsoLogDefinition(1);
+  for (int i = 0; i < kQsoKeys; ++i) shapes[i] = {d.keys[i].length, d.keys[i].duplicates};
+  return shapes;
+}();
 
 using Record = std::array<uint8_t, kQsoRecLen>;
 using Key = std::string;  // the key bytes without the length byte
 using KeySet = std::array<Key, kQsoKeys>;
 
-// Order-preserving 5-byte form of a signed 32-bit number.
-inline std::string NumberToKey(int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  uint8_t b3 = v >> 24, b2 = v >> 16, b1 = v >> 8, b0 = v;
-  std::string k(5, '\0');
-  k[0] = static_cast<char>(((b3 & 0xF0) ^ 0x80) | 0x01);
-  k[1] = static_cast<char>(((b3 << 3) | (b2 >> 5)) | 0x80);
-  k[2] = static_cast<char>(((b2 << 2) | (b1 >> 6)) | 0x80);
-  k[3] = static_cast<char>(((b1 << 1) | (b0 >> 7)) | 0x80);
-  k[4] = static_cast<char>(b0 | 0x80);
-  return k;
-}
-
-inline std::string BigEndianKey(int32_t value) {
-  std::string k(4, '\0');
-  PutU32BE(reinterpret_cast<uint8_t*>(k.data()), static_cast<uint32_t>(value));
-  return k;
-}
-
-inline std::string Fixed(std::string_view text, size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
-
-inline std::string TextAt(const Record& r, int offset, size_t capacity) {
-  return GetText(r.data() + offset, capacity);
-}
-
-// The home call: the longest "/"-separated part of the call.
-inline std::string BaseCall(std::string_view call) {
-  std::string_view best;
-  size_t start = 0;
-  while (start <= call.size()) {
-    size_t end = call.find('/', start);
-    if (end == std::string_view::npos) end = call.size();
-    std::string_view part = call.substr(start, end - start);
-    if (part.size() > best.size()) best = part;
-    start = end + 1;
-  }
-  return std::string(best);
-}
-
 // The 27 key strings of a QSO record, index 1 at position 0.
 inline KeySet BuildQsoKeys(const Record& r) {
-  const uint8_t* p = r.data();
-  auto i32 = [&](int off) { return GetI32(p + off); };
-  std::string date = BigEndianKey(i32(qso::kDate)), time = BigEndianKey(i32(qso::kTime));
-  std::string call = TextAt(r, qso::kCall, 12);
-  std::string base14 = Fixed(BaseCall(call), 14);
-  std::string band(1, static_cast<char>(p[qso::kBand]));
-  std::string flag(1, p[qso::kMarkFlag] == 1 ? '1' : ' ');
-  char g = static_cast<char>(p[qso::kForeign1]);
-  if (p[qso::kForeign1] == 0 && p[qso::kForeign2] != 0 && p[qso::kForeign2] != ' ')
-    g = static_cast<char>(p[qso::kForeign2]);
-  std::string dok = TextAt(r, qso::kDokHead, 6) + TextAt(r, qso::kDokTail, 2).substr(0, 8);
-  std::string key18 = Fixed(dok, 8);
-  std::string mode = TextAt(r, qso::kMode, 6);
-  std::string mode_code(1, mode.empty() ? ' ' : mode[0]);
   KeySet k;
-  k[0] = date + time;
-  k[1] = base14 + date + time;
-  k[2] = Fixed(TextAt(r, qso::kLocator, 6), 6) + date + time;
-  k[3] = NumberToKey(i32(qso::kRecordNo));
-  k[4] = Fixed(TextAt(r, qso::kMultiPrefix, 6), 6);
-  k[5] = base14;
-  k[6] = flag;
-  k[7] = band + NumberToKey(i32(qso::kBandSeqB));
-  k[8] = band + base14 + Fixed(mode, 6);
-  k[9] = band + Fixed(TextAt(r, qso::kMultiPrefix, 6), 6);
-  k[10] = band + NumberToKey(99999999 - i32(qso::kBandSeqA));
-  k[11] = band + NumberToKey(99999999 - i32(qso::kBandSeqB));
-  k[12] = NumberToKey(i32(qso::kQsoNo));
-  k[13] = band + std::string(1, static_cast<char>(p[qso::kForeign1]));
-  k[14] = band + std::string(1, static_cast<char>(p[qso::kForeign2]));
-  k[15] = std::string(1, static_cast<char>(p[qso::kForeign1])) +
-          std::string(1, static_cast<char>(p[qso::kForeign2]));
-  k[16] = band + std::string(1, g);
-  k[17] = key18;
-  k[18] = Fixed(TextAt(r, qso::kNewMulti1, 6), 6);
-  k[19] = Fixed(TextAt(r, qso::kCall2, 12), 6);
-  k[20] = band + key18;
-  k[21] = band + Fixed(TextAt(r, qso::kPrefixEdit, 6), 6);
-  k[22] = band + Fixed(TextAt(r, qso::kLocator, 6), 6);
-  k[23] = mode_code + NumberToKey(99999999 - static_cast<int32_t>(GetU16(p + qso::kModeSeq)));
-  k[24] = band + Fixed(TextAt(r, qso::kRegion, 2), 2);
-  k[25] = Fixed(TextAt(r, qso::kRegion, 2), 2);
-  k[26] = band + Fixed(TextAt(r, qso::kCall2, 12), 6);
+  for (int i = 0; i < kQsoKeys; ++i) k[i] = BuildQsoLogKey(i + 1, r);
   return k;
 }
 
@@ -184,39 +73,38 @@ class QsoWorkload {
       clock += Uniform(5, 30);
       int64_t t = clock;
       if (i > 10 && Uniform(0, 99) < 3) t -= Uniform(60, 4 * 3600);
-      Record r{};
-      uint8_t* p = r.data();
+      QsoRecord r;
       const std::string& call = calls_[Uniform(0, pool - 1)];
       char band = "abcdefg"[Weighted({10, 30, 25, 10, 10, 10, 5})];
       const char* mode = std::array{"CW", "SSB", "DIGI", "FM", "RTTY"}[Weighted({45, 40, 8, 2, 5})];
-      PutI32(p + qso::kRecordNo, i + 1);
-      PutText(p + qso::kCall, 12, call);
-      PutText(p + qso::kLocator, 6, RandomLocator());
-      PutI32(p + qso::kDate, day + static_cast<int32_t>(t / 86400));
-      PutI32(p + qso::kTime, static_cast<int32_t>(t % 86400));
-      PutText(p + qso::kMode, 6, mode);
+      r.Set(qso::kRecordNo, i + 1);
+      r.Set(qso::kCall, call);
+      r.Set(qso::kLocator, RandomLocator());
+      r.Set(qso::kQsoDate, day + static_cast<int32_t>(t / 86400));
+      r.Set(qso::kQsoTime, static_cast<int32_t>(t % 86400));
+      r.Set(qso::kMode, mode);
       std::string prefix = CallPrefix(call);
-      PutText(p + qso::kPrefixEdit, 6, prefix);
-      PutText(p + qso::kMultiPrefix, 6, prefix);
-      PutText(p + qso::kNameQth, 30, "Hans;Bremerhaven");
-      PutText(p + qso::kRegion, 2, Uniform(0, 3) == 0 ? "27" : "");
-      PutText(p + qso::kContinent, 2, "EU");
+      r.Set(qso::kPrefixEdit, prefix);
+      r.Set(qso::kMultiPrefix, prefix);
+      r.Set(qso::kNameQth, "Hans;Bremerhaven");
+      r.Set(qso::kRegionCode, Uniform(0, 3) == 0 ? "27" : "");
+      r.Set(qso::kContinent, "EU");
       std::string dok = RandomDok();
-      PutText(p + qso::kDokHead, 6, dok);
-      PutText(p + qso::kDokTail, 2, "");
-      p[qso::kBand] = static_cast<uint8_t>(band);
+      r.Set(qso::kDokHead, dok);
+      r.Set(qso::kDokTail, "");
+      r.Set(qso::kBand, band);
       int32_t seq = ++band_seq[band - 'a'];
-      PutI32(p + qso::kBandSeqA, seq);
-      PutU16(p + qso::kPoints, static_cast<uint16_t>(Uniform(1, 3)));
-      PutText(p + qso::kCall2, 12, "");
-      PutText(p + qso::kNewMulti1, 6, Uniform(0, 9) == 0 ? dok : "");
-      PutI32(p + qso::kBandSeqB, seq);
-      PutI32(p + qso::kQsoNo, i + 1);
+      r.Set(qso::kBandSeqA, seq);
+      r.Set(qso::kPoints, static_cast<uint16_t>(Uniform(1, 3)));
+      r.Set(qso::kCall2, "");
+      r.Set(qso::kNewMultiMark1, Uniform(0, 9) == 0 ? dok : "");
+      r.Set(qso::kBandSeqB, seq);
+      r.Set(qso::kQsoNo, i + 1);
       std::string report = "599" + std::to_string(1000 + i).substr(1);
-      PutText(p + qso::kSentHead, 9, report);
-      PutText(p + qso::kRcvdHead, 9, "599" + std::to_string(Uniform(1, 999)));
-      PutU16(p + qso::kModeSeq, ++mode_seq[mode[0] - 'A']);
-      records_.push_back(r);
+      r.Set(qso::kSentHead, report);
+      r.Set(qso::kRcvdHead, "599" + std::to_string(Uniform(1, 999)));
+      r.Set(qso::kModeSeq, ++mode_seq[mode[0] - 'A']);
+      records_.push_back(r.Bytes());
     }
   }
 

@@ -99,7 +99,7 @@ Queries MakeQueries(const QsoWorkload& w, const std::vector<KeySet>& keys) {
     const KeySet& other = keys[pick(rng)];
     std::string base = other[kCallIndex - 1];
     base.erase(base.find_last_not_of(' ') + 1);
-    std::string call = Fixed(base + "QQQ", 14);
+    std::string call = FixedWidth(base + "QQQ", kBaseCallKeyWidth);
     q.bcm_miss.push_back(other[kBcmIndex - 1].substr(0, 1) + call +
                          other[kBcmIndex - 1].substr(15));
     q.call_miss.push_back(call);
@@ -123,8 +123,8 @@ Latency TimeEach(const std::vector<Key>& keys, std::vector<double>& samples, Fn&
 
 // Sets the record and QSO number of a record taken into the new order.
 void Renumbered(Record& r, int32_t number) {
-  PutI32(r.data() + qso::kRecordNo, number);
-  PutI32(r.data() + qso::kQsoNo, number);
+  qso::kRecordNo.Write(r, number);
+  qso::kQsoNo.Write(r, number);
 }
 
 // ---- The engine -------------------------------------------------------------------------------
@@ -166,7 +166,7 @@ class EngineRun {
     f.call_miss = TimeEach(q.call_miss, samples, locate(kCallIndex, false));
 
     start = Clock::now();
-    size_t walked = Walk([&](int32_t, const Record& r) { sink_ += r[qso::kBand]; });
+    size_t walked = Walk([&](int32_t, const Record& r) { sink_ += r[qso::kBand.offset]; });
     f.walk_s = SecondsSince(start);
     if (walked != n) Die("walk: " + std::to_string(walked) + " records", 0);
 
@@ -268,7 +268,8 @@ Figures RunSqlite(const std::string& dir, SqlitePeer::Journal journal, bool full
   f.call_miss = TimeEach(q.call_miss, samples, lookup(false, false));
 
   start = Clock::now();
-  int64_t walked = db.Walk([&](int64_t, const uint8_t* rec, int) { sink += rec[qso::kBand]; });
+  int64_t walked =
+      db.Walk([&](int64_t, const uint8_t* rec, int) { sink += rec[qso::kBand.offset]; });
   f.walk_s = SecondsSince(start);
   if (walked != static_cast<int64_t>(n)) Die("sqlite walk", 0);
 

@@ -106,11 +106,11 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
     InitialiseNewContest(data, contest_, evaluation_);
   }
   (void)ApplyDefaultDatesAndTimes(DefaultsOf(definition_), contest_);
-  type_ = existing_ ? contest_.ContestType() : contest_type;
+  type_ = existing_ ? contest_.Get(contest::kContestType) : contest_type;
 
   // 2. Name and call.
-  f_.eName = contest_.ContestTitle();
-  f_.eCall = contest_.OwnCall();
+  f_.eName = contest_.Get(contest::kContestTitle);
+  f_.eCall = contest_.Get(contest::kOwnCall);
 
   // 3. The computer time: only an existing contest has an answer already.
   if (existing_) {
@@ -121,46 +121,58 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
   // 4. DOK and its label.
   if (definition_.MultiplierKinds.Contains(8)) f_.dok_label = "Area";
   if (AsksLdk()) f_.dok_label = "LDK";
-  f_.eDOK = AsksLdk() ? contest_.OwnLdk() : contest_.OwnDok();
+  f_.eDOK = AsksLdk() ? contest_.Get(contest::kOwnLdk) : contest_.Get(contest::kOwnDok);
   f_.eSWL = station_.swl_number;
 
   // 5. Dates and times.
-  f_.eDatumvon = contest_.StartDate() < 1 ? "" : DateText(contest_.StartDate(), kDatePicture);
-  f_.eDatumbis = contest_.EndDate() < 1 ? "" : DateText(contest_.EndDate(), kDatePicture);
-  f_.eZeitvon = contest_.StartTime() < 1 ? "" : TimeText(contest_.StartTime(), kTimePicture);
-  f_.eZeitbis = contest_.EndTime() < 1 ? "" : TimeText(contest_.EndTime(), kTimePicture);
+  f_.eDatumvon = contest_.Get(contest::kStartDate) < 1
+                     ? ""
+                     : DateText(contest_.Get(contest::kStartDate), kDatePicture);
+  f_.eDatumbis = contest_.Get(contest::kEndDate) < 1
+                     ? ""
+                     : DateText(contest_.Get(contest::kEndDate), kDatePicture);
+  f_.eZeitvon = contest_.Get(contest::kStartTime) < 1
+                    ? ""
+                    : TimeText(contest_.Get(contest::kStartTime), kTimePicture);
+  f_.eZeitbis = contest_.Get(contest::kEndTime) < 1
+                    ? ""
+                    : TimeText(contest_.Get(contest::kEndTime), kTimePicture);
 
   // 6. Options.
-  f_.time_auto = contest_.TimeAuto();
-  f_.date_auto = contest_.DateAuto();
-  f_.band_auto = definition_.BandFollowsPeriod && contest_.BandAuto();
-  f_.rst_rcvd_fixed = !contest_.RstRcvdFree();
-  f_.rst_sent_fixed = !contest_.RstSentFree();
-  f_.eQSLw = contest_.QslSentDefault() == 0 ? "" : std::string(1, contest_.QslSentDefault());
-  f_.eqslr = contest_.QslRcvdDefault() == 0 ? "" : std::string(1, contest_.QslRcvdDefault());
-  f_.rst_not_locked = evaluation_.RstNotLocked();
-  f_.log_uncounted_dupes = evaluation_.LogUncountedDupes();
+  f_.time_auto = contest_.Get(contest::kTimeAuto);
+  f_.date_auto = contest_.Get(contest::kDateAuto);
+  f_.band_auto = definition_.BandFollowsPeriod && contest_.Get(contest::kBandAuto);
+  f_.rst_rcvd_fixed = !contest_.Get(contest::kRstRcvdFree);
+  f_.rst_sent_fixed = !contest_.Get(contest::kRstSentFree);
+  f_.eQSLw = contest_.Get(contest::kQslSentDefault) == 0
+                 ? ""
+                 : std::string(1, contest_.Get(contest::kQslSentDefault));
+  f_.eqslr = contest_.Get(contest::kQslRcvdDefault) == 0
+                 ? ""
+                 : std::string(1, contest_.Get(contest::kQslRcvdDefault));
+  f_.rst_not_locked = evaluation_.Get(evaluation::kRstNotLocked);
+  f_.log_uncounted_dupes = evaluation_.Get(evaluation::kLogUncountedDupes);
 
   // 7. The class list; a class once chosen cannot be changed. Selecting it runs the class click
   // while the list is filled, which neither saves nor applies period presets.
-  f_.class_enabled = contest_.ParticipationType() == 0;
+  f_.class_enabled = contest_.Get(contest::kParticipationType) == 0;
   for (const ContestClass& c : definition_.Classes) {
     if (c.InUse()) f_.classes.push_back(c.Description);
   }
   f_.class_two_columns = f_.classes.size() > 7;
   f_.pr_caption = type_ == 'P' ? "DIGI" : "PR";
   filling_ = true;
-  ClassClick(static_cast<int>(contest_.ParticipationType()) - 1);
+  ClassClick(static_cast<int>(contest_.Get(contest::kParticipationType)) - 1);
   filling_ = false;
 
   // 8. Start mode.
-  f_.start_mode = contest_.StartSsb()  ? StartMode::kSsb
-                  : contest_.StartFm() ? StartMode::kFm
-                  : contest_.StartPr() ? StartMode::kPr
-                                       : StartMode::kCw;
+  f_.start_mode = contest_.Get(contest::kStartSsb)  ? StartMode::kSsb
+                  : contest_.Get(contest::kStartFm) ? StartMode::kFm
+                  : contest_.Get(contest::kStartPr) ? StartMode::kPr
+                                                    : StartMode::kCw;
 
   // 9. Locked options.
-  if (contest_.OptionsLocked()) {
+  if (contest_.Get(contest::kOptionsLocked)) {
     f_.auto_options_enabled = false;
     f_.report_options_enabled = true;
   }
@@ -195,7 +207,7 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
 }
 
 void ContestConfigForm::OpenExtras() {
-  int32_t extra = contest_.ExtraNumber();
+  int32_t extra = contest_.Get(contest::kExtraNumber);
   auto number_field = [&](std::string caption, int length, std::string none) {
     f_.zusatz_visible = true;
     f_.zusatz_caption1 = std::move(caption);
@@ -227,7 +239,7 @@ void ContestConfigForm::OpenExtras() {
       f_.zusatz_caption1 = "Naval Club-K\xFCrzel und Nr:";
       f_.zusatz_caption2 = "(max.6 Zeichen)";
       f_.eJahre_length = 6;
-      f_.eJahre = contest_.ClubCode();
+      f_.eJahre = contest_.Get(contest::kClubCode);
       break;
     case 'U':
       f_.party_visible = true;
@@ -236,15 +248,15 @@ void ContestConfigForm::OpenExtras() {
       if (!f_.eDOK.empty() &&
           (f_.eDOK[0] == 'U' || f_.eDOK == "Z16" || f_.eDOK == "Z44" || f_.eDOK == "Z64" ||
            f_.eDOK == "Z76" || f_.eDOK == "BBT" || f_.eDOK == "DB0")) {
-        contest_.SetPartyAnswer(true);
+        contest_.Set(contest::kPartyAnswer, true);
       }
-      f_.party_yes = contest_.PartyAnswer();
+      f_.party_yes = contest_.Get(contest::kPartyAnswer);
       break;
     case 'Z':
       f_.party_visible = true;
       f_.party_caption = "IPARC";
       f_.party_question = "IPARC-Mitglied ?";
-      f_.party_yes = contest_.PartyAnswer();
+      f_.party_yes = contest_.Get(contest::kPartyAnswer);
       break;
     case 'Y':
       f_.group_visible = true;
@@ -283,7 +295,7 @@ void ContestConfigForm::EvaluateDistrictQuestion() {
 
 std::string ContestConfigForm::StationFilePath() const {
   std::string name = type_ == 'j' ? "mssprint" : "OQRP";
-  name += RightAligned(contest_.ContestNumber(), 6) + ".STN";
+  name += RightAligned(contest_.Get(contest::kContestNumber), 6) + ".STN";
   return (std::filesystem::path(dir_) / name).string();
 }
 
@@ -294,18 +306,21 @@ bool ContestConfigForm::IsMarked(ConfigField field) const {
 SummaryView ContestConfigForm::Summary() const {
   SummaryView view;
   const ContestDefinition& d = definition_;
-  bool eval = contest_.UsesEvaluationRecord();
+  bool eval = contest_.Get(contest::kUsesEvaluationRecord);
   bool no_kinds = d.MultiplierKinds.Empty();
   view.multi_column_visible = d.MultiplierScope == 0 || d.MultiplierScope == 2;
   view.multi_enabled = !no_kinds;
   view.band_rows_hidden = type_ == 'E' && d.MultiplierScope != 0;
 
-  auto qso = [&](int k) -> int64_t { return eval ? evaluation_.EvalQso(k) : contest_.SlotQso(k); };
+  auto qso = [&](int k) -> int64_t {
+    return eval ? evaluation_.Get(evaluation::kEvalQso, k) : contest_.Get(contest::kSlotQso, k);
+  };
   auto multi = [&](int k) -> int64_t {
-    return eval ? evaluation_.EvalMulti(k) : contest_.SlotMulti(k);
+    return eval ? evaluation_.Get(evaluation::kEvalMulti, k) : contest_.Get(contest::kSlotMulti, k);
   };
   auto points = [&](int k) -> int64_t {
-    return eval ? evaluation_.EvalPoints(k) : contest_.SlotPoints(k);
+    return eval ? evaluation_.Get(evaluation::kEvalPoints, k)
+                : contest_.Get(contest::kSlotPoints, k);
   };
 
   for (int k = 1; k <= kContestSlots; ++k) {
@@ -345,8 +360,8 @@ SummaryView ContestConfigForm::Summary() const {
     score = points_total;
   } else if (d.ScorePerBand) {
     for (int k = 1; k <= kEvaluationPositions; ++k) {
-      int64_t p = evaluation_.EvalPoints(k);
-      int64_t m = evaluation_.EvalMulti(k);
+      int64_t p = evaluation_.Get(evaluation::kEvalPoints, k);
+      int64_t m = evaluation_.Get(evaluation::kEvalMulti, k);
       score += m < 1 ? p : p * m;
     }
   } else if (multi_total < 1) {
@@ -435,7 +450,8 @@ void ContestConfigForm::FieldEnter(ConfigField field) {
 
 void ContestConfigForm::FieldExit(ConfigField field) {
   if (field == ConfigField::kCall) {
-    if ((type_ == '7' || type_ == 'f') && contest_.ExtraNumber() == 0 && f_.eJahre == "0") {
+    if ((type_ == '7' || type_ == 'f') && contest_.Get(contest::kExtraNumber) == 0 &&
+        f_.eJahre == "0") {
       std::string number = storage_.MemberNumberOf(f_.eCall, type_);
       // A stored "0" means no membership, like no entry at all.
       f_.eJahre = number.empty() ? "0" : Cut(number, static_cast<size_t>(f_.eJahre_length));
@@ -464,7 +480,7 @@ void ContestConfigForm::FieldChanged(ConfigField field) {
       break;
   }
   if (field == ConfigField::kDok && type_ == 'U') {
-    contest_.SetOwnDok(Cut(f_.eDOK, 6));
+    contest_.Set(contest::kOwnDok, Cut(f_.eDOK, 6));
     EvaluateDistrictQuestion();
   }
 }
@@ -484,12 +500,12 @@ bool ContestConfigForm::CheckExtras(SaveTrigger trigger) {
   auto number = [&](std::string_view none, std::string_view german,
                     std::string_view english) -> bool {
     if (f_.eJahre == none) {
-      contest_.SetExtraNumber(-1);
+      contest_.Set(contest::kExtraNumber, -1);
       return true;
     }
     std::optional<int32_t> value = NumberOf(f_.eJahre);
     if (!value) return !Refuse(trigger, ConfigField::kExtra, german, english);
-    contest_.SetExtraNumber(*value);
+    contest_.Set(contest::kExtraNumber, *value);
     return true;
   };
   switch (type_) {
@@ -521,13 +537,13 @@ bool ContestConfigForm::CheckExtras(SaveTrigger trigger) {
     case 'k':
       // No message for the QCWA number: an empty field counts as no membership.
       if (f_.eJahre.empty()) {
-        contest_.SetExtraNumber(-1);
+        contest_.Set(contest::kExtraNumber, -1);
         return true;
       }
       return number("0", "", "");
     case 'i':
-      contest_.SetClubCode(Cut(f_.eJahre, kClubCodeLength));
-      if (f_.eJahre.empty() && contest_.ParticipationType() != 6) {
+      contest_.Set(contest::kClubCode, Cut(f_.eJahre, contest::kClubCode.capacity));
+      if (f_.eJahre.empty() && contest_.Get(contest::kParticipationType) != 6) {
         return !Refuse(trigger, ConfigField::kExtra,
                        "Sie haben keine Angabe \xFC"
                        "ber die Naval-Mitgliedschaft get\xE4tigt.",
@@ -536,10 +552,10 @@ bool ContestConfigForm::CheckExtras(SaveTrigger trigger) {
       return true;
     case 'U':
     case 'Z':
-      contest_.SetPartyAnswer(f_.party_yes);
+      contest_.Set(contest::kPartyAnswer, f_.party_yes);
       return true;
     case 'Y':
-      contest_.SetExtraNumber(std::clamp(f_.group_choice, 0, 2));
+      contest_.Set(contest::kExtraNumber, std::clamp(f_.group_choice, 0, 2));
       return true;
     case 'b':
     case 'j':
@@ -549,7 +565,7 @@ bool ContestConfigForm::CheckExtras(SaveTrigger trigger) {
         return false;
       }
       if (type_ == 'b') {
-        contest_.SetExtraNumber(f_.station_unique ? 3 : f_.station_selfbuilt ? 2 : 0);
+        contest_.Set(contest::kExtraNumber, f_.station_unique ? 3 : f_.station_selfbuilt ? 2 : 0);
       }
       return true;
     default:
@@ -561,7 +577,7 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
   const bool asks = trigger != SaveTrigger::kSilent;
 
   // 1.-3. Name, postcode, locator.
-  contest_.SetContestTitle(f_.eName);
+  contest_.Set(contest::kContestTitle, f_.eName);
   if (f_.eName.empty() &&
       Refuse(trigger, ConfigField::kName, "Eingabe eines Contest-Namens notwendig.",
              "A contest name is required.")) {
@@ -583,26 +599,27 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
 
   // 4.-6. Call and DOK or LDK. An LDK longer than the record holds is refused rather than
   // stored shortened as a different district code.
-  contest_.SetOwnCall(f_.eCall);
+  contest_.Set(contest::kOwnCall, f_.eCall);
   station_.own_call = f_.eCall;
   if (AsksLdk()) {
-    if (!contest_.SetOwnLdk(f_.eDOK) && Refuse(trigger, ConfigField::kDok,
-                                               "Der LDK darf h\xF6"
-                                               "chstens 3 Zeichen haben.",
-                                               "The LDK may have at most 3 characters.")) {
+    if (!contest_.Set(contest::kOwnLdk, f_.eDOK) &&
+        Refuse(trigger, ConfigField::kDok,
+               "Der LDK darf h\xF6"
+               "chstens 3 Zeichen haben.",
+               "The LDK may have at most 3 characters.")) {
       return SaveResult::kRefused;
     }
   } else {
-    contest_.SetOwnDok(f_.eDOK);
+    contest_.Set(contest::kOwnDok, f_.eDOK);
   }
-  if (asks && contest_.OwnDok().empty() && f_.dok_label != "Area" && f_.dok_label != "LDK" &&
-      !change_only_ && definition_.MultiplierKinds.Contains(4) &&
+  if (asks && contest_.Get(contest::kOwnDok).empty() && f_.dok_label != "Area" &&
+      f_.dok_label != "LDK" && !change_only_ && definition_.MultiplierKinds.Contains(4) &&
       !AskYesNo(LanguageText("Kein DOK angegeben. Trotzdem weiter?",
                              "No DOK entered. Continue anyway?"))) {
     Refuse(trigger, ConfigField::kDok, "", "");
     return SaveResult::kRefused;
   }
-  if (asks && AsksLdk() && contest_.OwnLdk().empty() &&
+  if (asks && AsksLdk() && contest_.Get(contest::kOwnLdk).empty() &&
       !AskYesNo(LanguageText("Kein LDK angegeben. Trotzdem weiter?",
                              "No LDK entered. Continue anyway?"))) {
     Refuse(trigger, ConfigField::kDok, "", "");
@@ -623,16 +640,16 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
   f_.eDatumbis = CompleteDate(f_.eDatumbis);
   f_.eZeitvon = CompleteTime(f_.eZeitvon);
   f_.eZeitbis = CompleteTime(f_.eZeitbis);
-  contest_.SetStartDate(ParseDateText(f_.eDatumvon, kDatePicture).value_or(0));
-  contest_.SetEndDate(ParseDateText(f_.eDatumbis, kDatePicture).value_or(0));
-  contest_.SetStartTime(ParseTimeText(f_.eZeitvon, kTimePicture).value_or(0));
-  contest_.SetEndTime(ParseTimeText(f_.eZeitbis, kTimePicture).value_or(0));
-  if (contest_.StartDate() < 1 &&
+  contest_.Set(contest::kStartDate, ParseDateText(f_.eDatumvon, kDatePicture).value_or(0));
+  contest_.Set(contest::kEndDate, ParseDateText(f_.eDatumbis, kDatePicture).value_or(0));
+  contest_.Set(contest::kStartTime, ParseTimeText(f_.eZeitvon, kTimePicture).value_or(0));
+  contest_.Set(contest::kEndTime, ParseTimeText(f_.eZeitbis, kTimePicture).value_or(0));
+  if (contest_.Get(contest::kStartDate) < 1 &&
       Refuse(trigger, ConfigField::kDateFrom, "Eingabe eines Contest-Datums notwendig.",
              "A contest date is required.")) {
     return SaveResult::kRefused;
   }
-  if (contest_.EndDate() < 1 &&
+  if (contest_.Get(contest::kEndDate) < 1 &&
       Refuse(trigger, ConfigField::kDateTo, "Eingabe eines Contest-Datums notwendig.",
              "A contest date is required.")) {
     return SaveResult::kRefused;
@@ -648,13 +665,13 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
 
   // 11. Options.
   contest_.StampSaveMark();
-  contest_.SetTimeAuto(f_.time_auto);
-  contest_.SetDateAuto(f_.date_auto);
-  contest_.SetBandAuto(f_.band_auto);
-  contest_.SetRstRcvdFree(!f_.rst_rcvd_fixed);
-  contest_.SetRstSentFree(!f_.rst_sent_fixed);
-  contest_.SetQslSentDefault(f_.eQSLw.empty() ? 0 : f_.eQSLw[0]);
-  contest_.SetQslRcvdDefault(f_.eqslr.empty() ? 0 : f_.eqslr[0]);
+  contest_.Set(contest::kTimeAuto, f_.time_auto);
+  contest_.Set(contest::kDateAuto, f_.date_auto);
+  contest_.Set(contest::kBandAuto, f_.band_auto);
+  contest_.Set(contest::kRstRcvdFree, !f_.rst_rcvd_fixed);
+  contest_.Set(contest::kRstSentFree, !f_.rst_sent_fixed);
+  contest_.Set(contest::kQslSentDefault, f_.eQSLw.empty() ? 0 : f_.eQSLw[0]);
+  contest_.Set(contest::kQslRcvdDefault, f_.eqslr.empty() ? 0 : f_.eqslr[0]);
 
   // 12. Class.
   if (f_.class_index < 0) {
@@ -664,22 +681,23 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
       return SaveResult::kRefused;
     }
   } else {
-    contest_.SetParticipationType(static_cast<uint8_t>(f_.class_index + 1));
+    contest_.Set(contest::kParticipationType, static_cast<uint8_t>(f_.class_index + 1));
   }
 
   // 13.-14. Operator, local-time offset, start mode.
   station_.name = Cut(f_.ecname, kStationTextLength);
   local_time_offset_ = f_.utc_time_checked ? 0 : definition_.LocalTimeOffsetHours;
-  contest_.SetStartSsb(f_.start_mode == StartMode::kSsb);
-  contest_.SetStartFm(f_.start_mode == StartMode::kFm);
-  contest_.SetStartPr(f_.start_mode == StartMode::kPr);
+  contest_.Set(contest::kStartSsb, f_.start_mode == StartMode::kSsb);
+  contest_.Set(contest::kStartFm, f_.start_mode == StartMode::kFm);
+  contest_.Set(contest::kStartPr, f_.start_mode == StartMode::kPr);
 
   // 15.-16. The suite's own-station data.
   station_.street = Cut(f_.eStrasse, kStationTextLength);
   station_.postcode_place = Cut(f_.ePLZ + " " + f_.eOrt, kStationTextLength);
   station_.country = Cut(f_.eLand, kStationTextLength);
   station_.dok = Cut(f_.eDOK, kStationDokLength);
-  contest_.SetOwnPostcode(station_.postcode_place.substr(0, station_.postcode_place.find(' ')));
+  contest_.Set(contest::kOwnPostcode,
+               station_.postcode_place.substr(0, station_.postcode_place.find(' ')));
   if (!storage_.WriteOwnStation(station_)) {
     ShowInfo(LanguageText("Fehler bei Dateneingabe. Datensatz evtl. schon vorhanden.",
                           "Error while storing the data. The record may exist already."));
@@ -701,11 +719,11 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
     stored = storage_.UpdateContest(contest_);
   } else if ((stored = storage_.InsertContest(contest_))) {
     existing_ = true;
-    evaluation_.SetContestNumber(contest_.ContestNumber());
+    evaluation_.Set(evaluation::kContestNumber, contest_.Get(contest::kContestNumber));
   }
   if (stored) {
-    evaluation_.SetRstNotLocked(f_.rst_not_locked);
-    evaluation_.SetLogUncountedDupes(f_.log_uncounted_dupes);
+    evaluation_.Set(evaluation::kRstNotLocked, f_.rst_not_locked);
+    evaluation_.Set(evaluation::kLogUncountedDupes, f_.log_uncounted_dupes);
     stored = evaluation_stored_ ? storage_.UpdateEvaluation(evaluation_)
                                 : storage_.InsertEvaluation(evaluation_);
     if (stored) evaluation_stored_ = true;

@@ -23,7 +23,7 @@ bool FileContestConfigStorage::InsertContest(ContestRecord& contest) {
   // The file gave the contest its number.
   auto stored = ContestRecord::FromBytes(contests_.work_buffer());
   if (!stored) return false;
-  contest.SetContestNumber(stored->ContestNumber());
+  contest.Set(contest::kContestNumber, stored->Get(contest::kContestNumber));
   recno_ = contests_.current_record();
   return true;
 }
@@ -32,13 +32,15 @@ bool FileContestConfigStorage::UpdateContest(const ContestRecord& contest) {
   if (recno_ <= 0 || !contests_.ReadRecordNumber(recno_).ok()) return false;
   auto stored = ContestRecord::FromBytes(contests_.work_buffer());
   // Never write one contest over another.
-  if (!stored || stored->ContestNumber() != contest.ContestNumber()) return false;
+  if (!stored || stored->Get(contest::kContestNumber) != contest.Get(contest::kContestNumber))
+    return false;
   if (!contest.CopyTo(contests_.work_buffer())) return false;
   return contests_.UpdateCurrent().ok();
 }
 
 bool FileContestConfigStorage::StoreEvaluation(const EvaluationRecord& evaluation) {
-  FileStatus st = evaluations_.ReadExact(1, NumberToKey(evaluation.ContestNumber()));
+  FileStatus st =
+      evaluations_.ReadExact(1, NumberToKey(evaluation.Get(evaluation::kContestNumber)));
   if (st.ok()) {
     if (!evaluation.CopyTo(evaluations_.work_buffer())) return false;
     return evaluations_.UpdateCurrent().ok();

@@ -32,32 +32,32 @@ void InitialiseNewContest(const NewContestData& data, ContestRecord& contest,
                           EvaluationRecord& evaluation) {
   contest.Clear();
   evaluation.Clear();
-  contest.SetCreationLocator(data.own_locator);
-  contest.SetOwnCall(data.own_call);
+  contest.Set(contest::kCreationLocator, data.own_locator);
+  contest.Set(contest::kOwnCall, data.own_call);
   contest.StampCreationMarks();
-  contest.SetContestType(data.contest_type);
-  contest.SetDateAuto(true);
-  contest.SetTimeAuto(true);
-  contest.SetRstRcvdFree(false);
-  contest.SetRstSentFree(false);
-  contest.SetOptionsLocked(false);
+  contest.Set(contest::kContestType, data.contest_type);
+  contest.Set(contest::kDateAuto, true);
+  contest.Set(contest::kTimeAuto, true);
+  contest.Set(contest::kRstRcvdFree, false);
+  contest.Set(contest::kRstSentFree, false);
+  contest.Set(contest::kOptionsLocked, false);
   ApplyDefaultDatesAndTimes(data.defaults, contest);
 }
 
 bool ApplyDefaultDatesAndTimes(const ContestDefaults& defaults, ContestRecord& contest) {
   bool ok = true;
   ok &= ApplyOne(
-      defaults.start_date, DefaultDate, [&] { return contest.StartDate(); },
-      [&](int32_t v) { contest.SetStartDate(v); });
+      defaults.start_date, DefaultDate, [&] { return contest.Get(contest::kStartDate); },
+      [&](int32_t v) { contest.Set(contest::kStartDate, v); });
   ok &= ApplyOne(
-      defaults.end_date, DefaultDate, [&] { return contest.EndDate(); },
-      [&](int32_t v) { contest.SetEndDate(v); });
+      defaults.end_date, DefaultDate, [&] { return contest.Get(contest::kEndDate); },
+      [&](int32_t v) { contest.Set(contest::kEndDate, v); });
   ok &= ApplyOne(
-      defaults.start_time, DefaultTime, [&] { return contest.StartTime(); },
-      [&](int32_t v) { contest.SetStartTime(v); });
+      defaults.start_time, DefaultTime, [&] { return contest.Get(contest::kStartTime); },
+      [&](int32_t v) { contest.Set(contest::kStartTime, v); });
   ok &= ApplyOne(
-      defaults.end_time, DefaultTime, [&] { return contest.EndTime(); },
-      [&](int32_t v) { contest.SetEndTime(v); });
+      defaults.end_time, DefaultTime, [&] { return contest.Get(contest::kEndTime); },
+      [&](int32_t v) { contest.Set(contest::kEndTime, v); });
   return ok;
 }
 

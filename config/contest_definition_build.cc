@@ -7,22 +7,23 @@ namespace korvelant {
 CatalogueInputs CatalogueInputsOf(const ContestRecord& contest, std::string_view own_locator,
                                   int32_t today) {
   CatalogueInputs inputs;
-  inputs.StartDate = contest.StartDate();
+  inputs.StartDate = contest.Get(contest::kStartDate);
   inputs.Today = today;
-  inputs.OwnDok = contest.OwnDok();
-  inputs.OwnPostcode = contest.OwnPostcode();
-  inputs.OwnLdk = contest.OwnLdk();
-  inputs.ExtraNumber = contest.ExtraNumber();
-  inputs.ClubCode = contest.ClubCode();
+  inputs.OwnDok = contest.Get(contest::kOwnDok);
+  inputs.OwnPostcode = contest.Get(contest::kOwnPostcode);
+  inputs.OwnLdk = contest.Get(contest::kOwnLdk);
+  inputs.ExtraNumber = contest.Get(contest::kExtraNumber);
+  inputs.ClubCode = contest.Get(contest::kClubCode);
   inputs.OwnLocator = std::string(own_locator);
   return inputs;
 }
 
 CatalogueBuild BuildDefinitionForContest(ContestRecord& contest, std::string_view own_locator,
                                          int32_t today) {
-  CatalogueBuild build = BuildContestDefinition(contest.ContestType(), contest.ParticipationType(),
+  CatalogueBuild build = BuildContestDefinition(contest.Get(contest::kContestType),
+                                                contest.Get(contest::kParticipationType),
                                                 CatalogueInputsOf(contest, own_locator, today));
-  if (build.UsesEvaluationRecord) contest.SetUsesEvaluationRecord(true);
+  if (build.UsesEvaluationRecord) contest.Set(contest::kUsesEvaluationRecord, true);
   return build;
 }
 

@@ -21,16 +21,16 @@ FileStatus Successor(int32_t stored, int32_t* next) {
 
 // The highest band sequence number of `band` sits first in a descending index whose key starts
 // with the band code; a key of the band code alone sorts before all of them.
-FileStatus NextBandSeq(QsoLogIndex& log, int key_number, char band,
-                       int32_t (QsoRecord::*field)() const, int32_t* next) {
+FileStatus NextBandSeq(QsoLogIndex& log, int key_number, char band, const I32Field& field,
+                       int32_t* next) {
   QsoRecord found;
   FileStatus status = log.ReadAtOrAfter(key_number, std::string(1, band), &found);
-  if (status.not_found() || (status.ok() && found.Band() != band)) {
+  if (status.not_found() || (status.ok() && found.Get(qso::kBand) != band)) {
     *next = 1;
     return FileStatus::Ok();
   }
   if (!status.ok()) return status;
-  return Successor((found.*field)(), next);
+  return Successor(found.Get(field), next);
 }
 
 }  // namespace
@@ -43,27 +43,27 @@ FileStatus NextQsoNo(QsoLogIndex& log, int32_t* next) {
     return FileStatus::Ok();
   }
   if (!status.ok()) return status;
-  return Successor(last.QsoNo(), next);
+  return Successor(last.Get(qso::kQsoNo), next);
 }
 
 FileStatus NextBandSeqA(QsoLogIndex& log, char band, int32_t* next) {
-  return NextBandSeq(log, kQsoKeyBandSeqADescending, band, &QsoRecord::BandSeqA, next);
+  return NextBandSeq(log, kQsoKeyBandSeqADescending, band, qso::kBandSeqA, next);
 }
 
 FileStatus NextBandSeqB(QsoLogIndex& log, char band, int32_t* next) {
-  return NextBandSeq(log, kQsoKeyBandSeqBDescending, band, &QsoRecord::BandSeqB, next);
+  return NextBandSeq(log, kQsoKeyBandSeqBDescending, band, qso::kBandSeqB, next);
 }
 
 FileStatus NextModeSeq(QsoLogIndex& log, std::string_view mode, uint16_t* next) {
   const ModeCode code = ModeCodeOf(mode);
   QsoRecord found;
   FileStatus status = log.ReadAtOrAfter(kQsoKeyModeSeqDescending, std::string(1, code), &found);
-  if (status.not_found() || (status.ok() && ModeCodeOf(found.Mode()) != code)) {
+  if (status.not_found() || (status.ok() && ModeCodeOf(found.Get(qso::kMode)) != code)) {
     *next = 1;
     return FileStatus::Ok();
   }
   if (!status.ok()) return status;
-  uint16_t stored = found.ModeSeq();
+  uint16_t stored = found.Get(qso::kModeSeq);
   *next = stored == kMaxModeSeq ? kMaxModeSeq : static_cast<uint16_t>(stored + 1);
   return FileStatus::Ok();
 }
@@ -79,10 +79,10 @@ FileStatus NextQsoNumbers(QsoLogIndex& log, char band, std::string_view mode, Qs
 }
 
 void ApplyQsoNumbers(const QsoNumbers& numbers, QsoRecord& record) {
-  record.SetQsoNo(numbers.qso_no);
-  record.SetBandSeqA(numbers.band_seq_a);
-  record.SetBandSeqB(numbers.band_seq_b);
-  record.SetModeSeq(numbers.mode_seq);
+  record.Set(qso::kQsoNo, numbers.qso_no);
+  record.Set(qso::kBandSeqA, numbers.band_seq_a);
+  record.Set(qso::kBandSeqB, numbers.band_seq_b);
+  record.Set(qso::kModeSeq, numbers.mode_seq);
 }
 
 }  // namespace korvelant

@@ -22,7 +22,7 @@ std::string DateCell(int32_t day, std::string_view picture) {
 }
 
 std::string NameCell(const ContestRecord& c) {
-  return Cut(c.ContestTitle() + " ", 26);
+  return Cut(c.Get(contest::kContestTitle) + " ", 26);
 }
 
 std::string Footer(std::string_view name) {
@@ -34,8 +34,8 @@ std::string Footer(std::string_view name) {
 }  // namespace
 
 std::string ContestListLine(int index, const ContestRecord& c, std::string_view date_picture) {
-  std::string start = DateCell(c.StartDate(), date_picture);
-  std::string end = DateCell(c.EndDate(), date_picture);
+  std::string start = DateCell(c.Get(contest::kStartDate), date_picture);
+  std::string end = DateCell(c.Get(contest::kEndDate), date_picture);
   switch (index) {
     case 1:
     case 5:
@@ -43,8 +43,8 @@ std::string ContestListLine(int index, const ContestRecord& c, std::string_view 
     case 2:
       return Cut(" " + start, 21) + ";" + NameCell(c) + ";" + end;
     case 3:
-      return Cut(" " + FormatPicture(c.ContestNumber(), "######"), 21) + ";" + start + ";" +
-             NameCell(c) + ";" + end;
+      return Cut(" " + FormatPicture(c.Get(contest::kContestNumber), "######"), 21) + ";" + start +
+             ";" + NameCell(c) + ";" + end;
     default:
       return std::string();
   }
@@ -92,7 +92,7 @@ FileStatus EnsureEvaluationRecord(FileObject& evaluations, int32_t contest_numbe
   if (!st.not_found()) return st;
   evaluations.ClearBuffer();
   EvaluationRecord e;
-  e.SetContestNumber(contest_number);
+  e.Set(contest::kContestNumber, contest_number);
   if (!e.CopyTo(evaluations.work_buffer())) return FileStatus(kErrMissingWorkBuffer);
   return evaluations.InsertCurrent();
 }
@@ -101,7 +101,7 @@ FileStatus DeleteContest(const std::string& data_directory, FileObject& contests
                          FileObject& evaluations) {
   auto contest = ContestRecord::FromBytes(contests.work_buffer());
   if (!contest) return FileStatus(kErrNoCurrentRecord);
-  int32_t number = contest->ContestNumber();
+  int32_t number = contest->Get(contest::kContestNumber);
   // The QSO log must be usable before anything is deleted.
   FileObject* log = nullptr;
   FileStatus st = AcquireQsoLog(data_directory, number, &log);

@@ -83,7 +83,7 @@ void ContestModule::BuildDefinition() {
   if (contests_) {
     if (auto r = ContestRecord::FromBytes(contests_->work_buffer())) contest = *r;
   }
-  if (contest.ContestType() == 0) contest.SetContestType(kEditionCode);
+  if (contest.Get(contest::kContestType) == 0) contest.Set(contest::kContestType, kEditionCode);
   CatalogueBuild build =
       BuildDefinitionForContest(contest, WorkingSettings().own_locator, CurrentClock().Today());
   definition_ = build.Definition;

@@ -2,35 +2,45 @@
 
 #include "radio/call_sign.h"
 #include "storage/coding.h"
+#include "storage/files/call_book_layout.h"
 #include "storage/files/key_encoding.h"
-#include "storage/files/record_view.h"
 #include "storage/files/suite_files.h"
+#include "storage/record_fields.h"
 
 namespace korvelant {
 
 CallBookEntry ReadCallBookEntry(std::span<const uint8_t> record) {
   const RecordView r(record);
   CallBookEntry e;
-  e.call = r.Text(kCallBookCallOffset, kCallBookCallCapacity);
-  e.agcw = r.Text(kCallBookAgcwOffset, kCallBookAgcwCapacity);
-  e.dig = r.Text(kCallBookDigOffset, kCallBookDigCapacity);
-  e.name = r.Text(kCallBookNameOffset, kCallBookNameCapacity);
-  e.qth = r.Text(kCallBookQthOffset, kCallBookQthCapacity);
-  e.naval = r.Text(kCallBookNavalOffset, kCallBookNavalCapacity);
-  e.dok = r.Text(kCallBookDokOffset, kCallBookDokCapacity);
+  e.call = r.Get(call_book::kCall);
+  e.agcw = r.Get(call_book::kAgcw);
+  e.dig = r.Get(call_book::kDig);
+  e.name = r.Get(call_book::kName);
+  e.qth = r.Get(call_book::kQth);
+  e.naval = r.Get(call_book::kNaval);
+  e.dok = r.Get(call_book::kDok);
   return e;
 }
 
+namespace {
+
+// Writes the length byte and the text of a field and leaves the bytes behind the text as they
+// are: the other programs of the suite may keep something there.
+void PutOver(std::span<uint8_t> record, const TextField& field, std::string_view text) {
+  PutText(record.data() + field.offset, field.capacity, text);
+}
+
+}  // namespace
+
 void WriteCallBookEntry(const CallBookEntry& e, std::span<uint8_t> record) {
-  if (record.size() < static_cast<size_t>(kCallBookRecordLength)) return;
-  uint8_t* p = record.data();
-  PutText(p + kCallBookCallOffset, kCallBookCallCapacity, e.call);
-  PutText(p + kCallBookAgcwOffset, kCallBookAgcwCapacity, e.agcw);
-  PutText(p + kCallBookDigOffset, kCallBookDigCapacity, e.dig);
-  PutText(p + kCallBookNameOffset, kCallBookNameCapacity, e.name);
-  PutText(p + kCallBookQthOffset, kCallBookQthCapacity, e.qth);
-  PutText(p + kCallBookNavalOffset, kCallBookNavalCapacity, e.naval);
-  PutText(p + kCallBookDokOffset, kCallBookDokCapacity, e.dok);
+  if (record.size() < call_book::kRecordSize) return;
+  PutOver(record, call_book::kCall, e.call);
+  PutOver(record, call_book::kAgcw, e.agcw);
+  PutOver(record, call_book::kDig, e.dig);
+  PutOver(record, call_book::kName, e.name);
+  PutOver(record, call_book::kQth, e.qth);
+  PutOver(record, call_book::kNaval, e.naval);
+  PutOver(record, call_book::kDok, e.dok);
 }
 
 std::string CallBookCall(std::string_view call) {
@@ -60,11 +70,7 @@ FileStatus StoreCallBookDok(FileObject* book, std::string_view call, std::string
       return s;
     }
     // Only the DOK field changes; the bytes of the other programs' fields stay as read.
-    PutText(book->buffer() + kCallBookDokOffset, kCallBookDokCapacity, dok);
-    for (size_t i = kCallBookDokOffset + 1 + dok.size();
-         i <= kCallBookDokOffset + kCallBookDokCapacity; ++i) {
-      book->buffer()[i] = 0;
-    }
+    call_book::kDok.Write(book->work_buffer(), dok);
     s = book->UpdateCurrent();
     if (s.ok()) *result = DokStoreResult::kUpdated;
     return s;

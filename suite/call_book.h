@@ -1,7 +1,7 @@
 // The suite's call-book KVCBUCH: one 333-byte record per base call with the operator's name,
 // QTH, DOK and club member numbers (the record layout and keys are in
-// storage/files/suite_files.h). The logging window looks a worked call up here and writes what it
-// learnt back; the DOK history import fills the DOKs of a fresh install.
+// storage/files/call_book_layout.h). The logging window looks a worked call up here and writes
+// what it learnt back; the DOK history import fills the DOKs of a fresh install.
 //
 // Calls are stored and looked up as their base call (DL1ABC for PA/DL1ABC/P), at most 10
 // characters.

@@ -5,34 +5,11 @@
 
 #include "storage/coding.h"
 #include "storage/files/key_encoding.h"
+#include "storage/files/prefix_layout.h"
+#include "storage/record_fields.h"
 
 namespace korvelant {
 namespace {
-
-// Field offsets, see the table in the header.
-constexpr int kOffId = 4;
-constexpr int kOffLookup = 8;
-constexpr int kOffLimit = 23;
-constexpr int kOffSecondId = 24;
-constexpr int kOffMark = 28;
-constexpr int kOffValidFrom = 29;
-constexpr int kOffValidTo = 33;
-constexpr int kOffRedirect[3] = {37, 44, 51};
-constexpr int kOffChoice = 58;
-constexpr int kOffDxcc = 59;
-constexpr int kOffDxccPrefix = 61;
-constexpr int kOffSpecialPrefix = 68;
-constexpr int kOffContinent = 75;
-constexpr int kOffCq = 78;
-constexpr int kOffItu = 79;
-constexpr int kOffName = 80;
-constexpr int kOffRemark = 113;
-constexpr int kOffLatitude = 134;
-constexpr int kOffLongitude = 138;
-constexpr int kOffUtcOffset = 142;
-
-constexpr int kSecondIdCapacity = 3;
-constexpr int kContinentCapacity = 2;
 
 // Limits of the numeric fields. Day 3,000,000 lies in the 97th century; a larger one can only
 // come from a damaged record.
@@ -52,11 +29,14 @@ bool TextFits(std::string_view text, int capacity) {
 
 // Reads a text field strictly: a length above the capacity or a control character inside the
 // text means the record was not written by this layout.
-bool ReadText(std::span<const uint8_t> bytes, int offset, int capacity, std::string* out) {
-  int n = bytes[offset];
-  if (n > capacity) return false;
-  out->assign(reinterpret_cast<const char*>(bytes.data() + offset + 1), n);
-  return TextFits(*out, capacity);
+bool ReadText(const RecordView& r, const TextField& field, std::string* out) {
+  if (r.Byte(field.offset) > field.capacity) return false;
+  *out = r.Get(field);
+  return TextFits(*out, static_cast<int>(field.capacity));
+}
+
+bool TextFits(std::string_view text, const TextField& field) {
+  return TextFits(text, static_cast<int>(field.capacity));
 }
 
 }  // namespace
@@ -108,37 +88,36 @@ const char* PrefixRecordFaultText(PrefixRecordFault fault) {
 PrefixRecordFault ReadPrefixRecord(std::span<const uint8_t> bytes, PrefixRecord* out) {
   if (bytes.size() < static_cast<size_t>(kPrefixDataRecordLength))
     return PrefixRecordFault::kTooShort;
-  if (GetI32(bytes.data()) != 0) return PrefixRecordFault::kNotLive;
+  const RecordView v(bytes);
+  if (v.Get(prefix::kActiveMark) != 0) return PrefixRecordFault::kNotLive;
   PrefixRecord r;
-  r.id = GetI32(bytes.data() + kOffId);
-  bool texts_ok =
-      ReadText(bytes, kOffLookup, kPrefixRecordLookupCapacity, &r.lookup) &&
-      ReadText(bytes, kOffSecondId, kSecondIdCapacity, &r.second_id) &&
-      ReadText(bytes, kOffDxccPrefix, kPrefixRecordShortCapacity, &r.dxcc_prefix) &&
-      ReadText(bytes, kOffSpecialPrefix, kPrefixRecordShortCapacity, &r.special_prefix) &&
-      ReadText(bytes, kOffContinent, kContinentCapacity, &r.continent) &&
-      ReadText(bytes, kOffName, kPrefixRecordNameCapacity, &r.name) &&
-      ReadText(bytes, kOffRemark, kPrefixRecordRemarkCapacity, &r.remark);
+  r.id = v.Get(prefix::kId);
+  bool texts_ok = ReadText(v, prefix::kLookup, &r.lookup) &&
+                  ReadText(v, prefix::kSecondId, &r.second_id) &&
+                  ReadText(v, prefix::kDxccPrefix, &r.dxcc_prefix) &&
+                  ReadText(v, prefix::kSpecialPrefix, &r.special_prefix) &&
+                  ReadText(v, prefix::kContinent, &r.continent) &&
+                  ReadText(v, prefix::kName, &r.name) && ReadText(v, prefix::kRemark, &r.remark);
   for (int i = 0; i < 3 && texts_ok; ++i) {
-    texts_ok = ReadText(bytes, kOffRedirect[i], kPrefixRecordShortCapacity, &r.redirections[i]);
+    texts_ok = ReadText(v, prefix::kRedirections[i], &r.redirections[i]);
   }
   if (!texts_ok) return PrefixRecordFault::kBadText;
-  uint8_t limit = bytes[kOffLimit];
-  uint8_t mark = bytes[kOffMark];
+  uint8_t limit = v.Get(prefix::kLimit);
+  uint8_t mark = v.Get(prefix::kMark);
   if ((limit != 0 && limit < 0x20) || (mark != 0 && mark < 0x20)) {
     return PrefixRecordFault::kBadText;
   }
   r.limit = static_cast<char>(limit);
   r.mark = mark == ' ' ? 0 : static_cast<char>(mark);
-  r.valid_from = GetI32(bytes.data() + kOffValidFrom);
-  r.valid_to = GetI32(bytes.data() + kOffValidTo);
-  r.choice = bytes[kOffChoice] != 0;
-  r.dxcc = GetU16(bytes.data() + kOffDxcc);
-  r.cq_zone = bytes[kOffCq];
-  r.itu_zone = bytes[kOffItu];
-  r.latitude = GetI32(bytes.data() + kOffLatitude);
-  r.longitude = GetI32(bytes.data() + kOffLongitude);
-  r.utc_offset = GetI16(bytes.data() + kOffUtcOffset);
+  r.valid_from = v.Get(prefix::kValidFrom);
+  r.valid_to = v.Get(prefix::kValidTo);
+  r.choice = v.Get(prefix::kChoice) != 0;
+  r.dxcc = v.Get(prefix::kDxcc);
+  r.cq_zone = v.Get(prefix::kCqZone);
+  r.itu_zone = v.Get(prefix::kItuZone);
+  r.latitude = v.Get(prefix::kLatitude);
+  r.longitude = v.Get(prefix::kLongitude);
+  r.utc_offset = v.Get(prefix::kUtcOffset);
   PrefixRecordFault fault = CheckPrefixRecord(r);
   if (fault != PrefixRecordFault::kNone) return fault;
   *out = std::move(r);
@@ -147,16 +126,15 @@ PrefixRecordFault ReadPrefixRecord(std::span<const uint8_t> bytes, PrefixRecord*
 
 PrefixRecordFault CheckPrefixRecord(const PrefixRecord& r) {
   if (r.lookup.empty()) return PrefixRecordFault::kEmptyLookup;
-  if (!TextFits(r.lookup, kPrefixRecordLookupCapacity) ||
-      !TextFits(r.second_id, kSecondIdCapacity) ||
-      !TextFits(r.dxcc_prefix, kPrefixRecordShortCapacity) ||
-      !TextFits(r.special_prefix, kPrefixRecordShortCapacity) ||
-      !TextFits(r.continent, kContinentCapacity) || !TextFits(r.name, kPrefixRecordNameCapacity) ||
-      !TextFits(r.remark, kPrefixRecordRemarkCapacity)) {
+  if (!TextFits(r.lookup, prefix::kLookup) || !TextFits(r.second_id, prefix::kSecondId) ||
+      !TextFits(r.dxcc_prefix, prefix::kDxccPrefix) ||
+      !TextFits(r.special_prefix, prefix::kSpecialPrefix) ||
+      !TextFits(r.continent, prefix::kContinent) || !TextFits(r.name, prefix::kName) ||
+      !TextFits(r.remark, prefix::kRemark)) {
     return PrefixRecordFault::kBadText;
   }
-  for (const auto& redirection : r.redirections) {
-    if (!TextFits(redirection, kPrefixRecordShortCapacity)) return PrefixRecordFault::kBadText;
+  for (int i = 0; i < 3; ++i) {
+    if (!TextFits(r.redirections[i], prefix::kRedirections[i])) return PrefixRecordFault::kBadText;
   }
   for (size_t i = 0; i + 1 < r.lookup.size(); ++i) {
     if (IsPatternChar(r.lookup[i])) return PrefixRecordFault::kMisplacedPattern;
@@ -172,29 +150,28 @@ PrefixRecordFault CheckPrefixRecord(const PrefixRecord& r) {
 }
 
 void WritePrefixRecord(const PrefixRecord& r, std::span<uint8_t> bytes) {
-  std::memset(bytes.data(), 0, kPrefixDataRecordLength);
-  uint8_t* p = bytes.data();
-  PutI32(p + kOffId, r.id);
-  PutText(p + kOffLookup, kPrefixRecordLookupCapacity, r.lookup);
-  p[kOffLimit] = static_cast<uint8_t>(r.limit);
-  PutText(p + kOffSecondId, kSecondIdCapacity, r.second_id);
-  p[kOffMark] = static_cast<uint8_t>(r.mark);
-  PutI32(p + kOffValidFrom, r.valid_from);
-  PutI32(p + kOffValidTo, r.valid_to);
-  for (int i = 0; i < 3; ++i)
-    PutText(p + kOffRedirect[i], kPrefixRecordShortCapacity, r.redirections[i]);
-  p[kOffChoice] = r.choice ? 1 : 0;
-  PutU16(p + kOffDxcc, static_cast<uint16_t>(r.dxcc));
-  PutText(p + kOffDxccPrefix, kPrefixRecordShortCapacity, r.dxcc_prefix);
-  PutText(p + kOffSpecialPrefix, kPrefixRecordShortCapacity, r.special_prefix);
-  PutText(p + kOffContinent, kContinentCapacity, r.continent);
-  p[kOffCq] = static_cast<uint8_t>(r.cq_zone);
-  p[kOffItu] = static_cast<uint8_t>(r.itu_zone);
-  PutText(p + kOffName, kPrefixRecordNameCapacity, r.name);
-  PutText(p + kOffRemark, kPrefixRecordRemarkCapacity, r.remark);
-  PutI32(p + kOffLatitude, r.latitude);
-  PutI32(p + kOffLongitude, r.longitude);
-  PutI16(p + kOffUtcOffset, static_cast<int16_t>(r.utc_offset));
+  std::memset(bytes.data(), 0, prefix::kRecordSize);
+  const std::span<uint8_t> b = bytes.first(prefix::kRecordSize);
+  prefix::kId.Write(b, r.id);
+  prefix::kLookup.Write(b, r.lookup);
+  prefix::kLimit.Write(b, static_cast<uint8_t>(r.limit));
+  prefix::kSecondId.Write(b, r.second_id);
+  prefix::kMark.Write(b, static_cast<uint8_t>(r.mark));
+  prefix::kValidFrom.Write(b, r.valid_from);
+  prefix::kValidTo.Write(b, r.valid_to);
+  for (int i = 0; i < 3; ++i) prefix::kRedirections[i].Write(b, r.redirections[i]);
+  prefix::kChoice.Write(b, r.choice ? 1 : 0);
+  prefix::kDxcc.Write(b, static_cast<uint16_t>(r.dxcc));
+  prefix::kDxccPrefix.Write(b, r.dxcc_prefix);
+  prefix::kSpecialPrefix.Write(b, r.special_prefix);
+  prefix::kContinent.Write(b, r.continent);
+  prefix::kCqZone.Write(b, static_cast<uint8_t>(r.cq_zone));
+  prefix::kItuZone.Write(b, static_cast<uint8_t>(r.itu_zone));
+  prefix::kName.Write(b, r.name);
+  prefix::kRemark.Write(b, r.remark);
+  prefix::kLatitude.Write(b, r.latitude);
+  prefix::kLongitude.Write(b, r.longitude);
+  prefix::kUtcOffset.Write(b, static_cast<int16_t>(r.utc_offset));
 }
 
 std::string PrefixLookupKey3(std::string_view lookup) {

@@ -1,35 +1,8 @@
 // The record of the suite's prefix file KVPREFIX and of its two exception files KVPREFEE and
 // KVPREFES. All three hold records of 181 bytes with the same layout:
 //
-//   OFFSET  SIZE  FIELD
-//        0     4  active mark, i32 (0 in a live record; owned by the engine)
-//        4     4  identifying number, i32 (1, 2, ... in the order the records were written)
-//        8    15  lookup text, text[14]: in KVPREFIX a prefix of up to 6 characters whose last
-//                 character may be a pattern character ('#' a digit, '?' a letter A-Z, '~' any
-//                 character); in the exception files a whole call or a leading part of calls
-//       23     1  limit character of a pattern: the call's character at the pattern position
-//                 must not be below it (0 = no limit)
-//       24     4  second identifier, text[3] (tells records of one lookup text apart; key 3)
-//       28     1  mark: 'J' = an exception that holds for every call beginning with the lookup
-//                 text; 0 or blank = only for the whole call
-//       29     4  valid from, i32 day number (days since 1 January 1600; 0 = no lower limit)
-//       33     4  valid to, i32 day number (0 = no upper limit)
-//       37     7  redirection prefix 1, text[6]
-//       44     7  redirection prefix 2, text[6]
-//       51     7  redirection prefix 3, text[6]
-//       58     1  choice flag: non-zero = the user chooses among the entities of this prefix
-//       59     2  DXCC entity number, u16 (0 = none)
-//       61     7  DXCC prefix, text[6] (what a DXCC multiplier counts, e.g. "DL", "UA9")
-//       68     7  special prefix, text[6] (e.g. the WAE area "IT9"; empty = none)
-//       75     3  continent, text[2] ("EU", "AS", ...)
-//       78     1  CQ zone, u8 (0 = unknown)
-//       79     1  ITU zone, u8 (0 = unknown)
-//       80    33  country name, text[32]
-//      113    21  remark, text[20]
-//      134     4  latitude, i32, hundredths of a degree, north positive
-//      138     4  longitude, i32, hundredths of a degree, east positive
-//      142     2  offset of local time from UTC, i16, minutes, east positive
-//      144    37  reserved, 0
+// Its layout (OFFSET / SIZE / FIELD table and the field descriptors) is in
+// storage/files/prefix_layout.h.
 //
 // Redirections: a record that is not valid at the QSO date, or that carries no entity number
 // of its own, stands for its redirection prefixes; the prefixes are looked up in turn (see
@@ -64,14 +37,16 @@
 #include <string_view>
 
 #include "storage/files/prefix_files.h"  // file names, record length, key counts, definitions
+#include "storage/files/prefix_layout.h"
 
 namespace korvelant {
 
 // Field capacities.
-inline constexpr int kPrefixRecordLookupCapacity = 14;
-inline constexpr int kPrefixRecordShortCapacity = 6;  // prefixes of the prefix file, redirections
-inline constexpr int kPrefixRecordNameCapacity = 32;
-inline constexpr int kPrefixRecordRemarkCapacity = 20;
+inline constexpr int kPrefixRecordLookupCapacity = static_cast<int>(prefix::kLookup.capacity);
+// Prefixes of the prefix file, redirections.
+inline constexpr int kPrefixRecordShortCapacity = static_cast<int>(prefix::kDxccPrefix.capacity);
+inline constexpr int kPrefixRecordNameCapacity = static_cast<int>(prefix::kName.capacity);
+inline constexpr int kPrefixRecordRemarkCapacity = static_cast<int>(prefix::kRemark.capacity);
 
 // Key numbers the prefix search uses.
 inline constexpr int kPrefixRecordKeyLookupWithId = 3;  // lookup text fixed 6 + second identifier

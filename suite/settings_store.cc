@@ -6,6 +6,7 @@
 #include "storage/fileobjects/file_object.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/module_files.h"
+#include "storage/files/settings_layout.h"
 
 namespace korvelant {
 namespace {
@@ -43,7 +44,6 @@ class FirstRecord {
 
 // The fields of OwnStationText: everything in the table but the own call is read from the file.
 constexpr std::string_view kOwnCallPlaceholder = "__EigCALL__";
-constexpr int kWorkingLocatorOffset = 1776;
 
 }  // namespace
 
@@ -136,12 +136,8 @@ FileStatus WriteOwnStationSettings(const std::string& data_directory,
   WriteOwnStation(settings.station, record);
   // The working locator is the one distances are computed from: it follows the own locator.
   const std::string& loc = settings.station.locator;
-  const size_t n = std::min<size_t>(loc.size(), 6);
-  record[kWorkingLocatorOffset] = static_cast<uint8_t>(n);
-  for (size_t i = 0; i < 6; ++i) {
-    record[kWorkingLocatorOffset + 1 + i] = i < n ? static_cast<uint8_t>(loc[i]) : 0;
-  }
-  record[kSetupLanguageOffset] = settings.language >= 1 ? 255 : 0;
+  settings::kOwnLocator.Write(record, loc);
+  settings::kLanguage.Write(record, settings.language >= 1);
   FileStatus s = setup.Update();
   if (!s.ok()) return s;
   SuiteSettings& working = WorkingSettings();

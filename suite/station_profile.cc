@@ -1,16 +1,17 @@
 #include "suite/station_profile.h"
 
 #include "storage/files/key_encoding.h"
-#include "storage/files/record_view.h"
+#include "storage/files/station_layout.h"
 #include "storage/files/suite_files.h"
+#include "storage/record_fields.h"
 
 namespace korvelant {
 
 StationProfile ReadStationProfile(std::span<const uint8_t> record) {
   const RecordView r(record);
   StationProfile p;
-  p.number = r.I32(4);
-  p.name = r.Text(kProfileNameOffset, kProfileNameCapacity);
+  p.number = r.Get(station::kNumber);
+  p.name = r.Get(station::kName);
   return p;
 }
 

@@ -1,14 +1,7 @@
 // The station profiles of the suite (KVPRO): one variable-length record per station the operator
 // works from (home, portable, club station ...). The module only selects the current profile at
-// start-up and keeps it in the file object's work buffer; the fields it reads itself:
-//
-//   OFFSET  SIZE  FIELD
-//        0     4  active mark
-//        4     4  i32 profile number (auto-numbered; key 1 is its number key)
-//        8    21  text[20] profile name (key 2)
-//
-// Records are stored in sections of 14699 bytes and may be up to 54699 bytes long; everything
-// past the name belongs to the other programs of the suite and is left as it is.
+// start-up and keeps it in the file object's work buffer; the record's layout (the fields it
+// reads itself, sections and length) is in storage/files/station_layout.h.
 #pragma once
 
 #include <cstdint>

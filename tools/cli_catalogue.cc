@@ -76,13 +76,13 @@ int RunCatalogue(const std::vector<std::string>& args) {
         in.StartDate = *day;
       }
     } else if (a == "--own-dok") {
-      if (!text_option(a, v, kOwnDokLength, in.OwnDok)) return 2;
+      if (!text_option(a, v, contest::kOwnDok.capacity, in.OwnDok)) return 2;
     } else if (a == "--own-postcode") {
-      if (!text_option(a, v, kOwnPostcodeLength, in.OwnPostcode)) return 2;
+      if (!text_option(a, v, contest::kOwnPostcode.capacity, in.OwnPostcode)) return 2;
     } else if (a == "--own-ldk") {
-      if (!text_option(a, v, kOwnLdkLength, in.OwnLdk)) return 2;
+      if (!text_option(a, v, contest::kOwnLdk.capacity, in.OwnLdk)) return 2;
     } else if (a == "--club-code") {
-      if (!text_option(a, v, kClubCodeLength, in.ClubCode)) return 2;
+      if (!text_option(a, v, contest::kClubCode.capacity, in.ClubCode)) return 2;
     } else if (a == "--locator") {
       if (!text_option(a, v, kOwnLocatorLength, in.OwnLocator)) return 2;
     } else if (a == "--extra-number") {

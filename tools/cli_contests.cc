@@ -61,9 +61,9 @@ std::string Column(std::string text, size_t width) {
 }
 
 std::string ClassText(const ContestRecord& contest) {
-  const int number = contest.ParticipationType();
+  const int number = contest.Get(contest::kParticipationType);
   std::string text = std::to_string(number);
-  if (number == 0 || !HasCatalogueEntry(contest.ContestType())) return text;
+  if (number == 0 || !HasCatalogueEntry(contest.Get(contest::kContestType))) return text;
   // Only the class list is wanted: the own-station inputs do not change it.
   ContestRecord copy = contest;
   CatalogueBuild build = BuildDefinitionForContest(copy, "", 0);
@@ -74,13 +74,14 @@ std::string ClassText(const ContestRecord& contest) {
 
 std::string ContestLine(const ContestRecord& contest) {
   char number[16];
-  std::snprintf(number, sizeof number, "%6d", static_cast<int>(contest.ContestNumber()));
-  const char type = contest.ContestType();
+  std::snprintf(number, sizeof number, "%6d",
+                static_cast<int>(contest.Get(contest::kContestNumber)));
+  const char type = contest.Get(contest::kContestType);
   const std::string type_text(1, static_cast<unsigned char>(type) < 0x20 ? '?' : type);
   return std::string(number) + "  " + Column(type_text, 4) + "  " +
-         Column(contest.ContestTitle(), kContestTitleLength) + "  " +
-         DateText(contest.StartDate(), kDatePicture) + "  " +
-         DateText(contest.EndDate(), kDatePicture) + "  " + ClassText(contest);
+         Column(contest.Get(contest::kContestTitle), contest::kContestTitle.capacity) + "  " +
+         DateText(contest.Get(contest::kStartDate), kDatePicture) + "  " +
+         DateText(contest.Get(contest::kEndDate), kDatePicture) + "  " + ClassText(contest);
 }
 
 // The storage system for one command. A fatal storage error ends the command with
@@ -108,8 +109,8 @@ int Contests(const std::vector<std::string>& args) {
     std::fprintf(stderr, "korvelant-cli contests: takes no arguments\nusage:\n%s\n", kUsage);
     return kExitUsage;
   }
-  PrintLine("Number  Type  " + Column("Title", kContestTitleLength) + "  " + Column("Start", 10) +
-            "  " + Column("End", 10) + "  Class");
+  PrintLine("Number  Type  " + Column("Title", contest::kContestTitle.capacity) + "  " +
+            Column("Start", 10) + "  " + Column("End", 10) + "  Class");
   // Opening would create an empty contest file; a listing leaves the directory as it is.
   std::error_code ec;
   if (!std::filesystem::exists(std::string(kContestFileName) + ".DAT", ec)) return kExitOk;

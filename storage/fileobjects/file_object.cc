@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "storage/coding.h"
 #include "storage/engine/engine.h"
@@ -10,32 +11,6 @@
 #include "storage/fileobjects/file_object_state.h"
 
 namespace korvelant {
-namespace {
-
-// Length of a number key: the auto-numbered field's encoded value at the end of its key.
-constexpr size_t kNumberKeyBytes = 5;
-
-// The value of a 5-byte number key (the order-preserving form of a signed 32-bit number: bits
-// 31..28 with the sign bit inverted in the high nibble of the first byte, whose low nibble is 1,
-// then 7 bits in each of the other four bytes, whose top bit is set). False when the bytes are
-// not of that form.
-bool DecodeNumberKey(std::string_view key, int32_t* value) {
-  if (key.size() != kNumberKeyBytes) return false;
-  auto b = [&](size_t i) { return static_cast<uint8_t>(key[i]); };
-  if ((b(0) & 0x0F) != 0x01) return false;
-  for (size_t i = 1; i < 5; ++i) {
-    if ((b(i) & 0x80) == 0) return false;
-  }
-  uint32_t v = static_cast<uint32_t>((b(0) & 0xF0) ^ 0x80) << 24;
-  v |= static_cast<uint32_t>(b(1) & 0x7F) << 21;
-  v |= static_cast<uint32_t>(b(2) & 0x7F) << 14;
-  v |= static_cast<uint32_t>(b(3) & 0x7F) << 7;
-  v |= static_cast<uint32_t>(b(4) & 0x7F);
-  *value = static_cast<int32_t>(v);
-  return true;
-}
-
-}  // namespace
 
 // ---- Operation bookkeeping -----------------------------------------------------------------
 
@@ -327,8 +302,8 @@ FileStatus FileObject::ReadRecordNumber(int32_t record_number) {
 int FileObject::State::NextAutoNumber(FileObject& o, int32_t* number) {
   const int k = o.definition_.auto_number_key;
   std::string key = o.BuildKey(k);
-  if (key.size() < kNumberKeyBytes) return kErrKeyNotDefined;
-  std::string prefix = key.substr(0, key.size() - kNumberKeyBytes);
+  if (key.size() < kNumberKeyLength) return kErrKeyNotDefined;
+  std::string prefix = key.substr(0, key.size() - kNumberKeyLength);
   // The last entry at or below prefix + 0xFF...: the highest number under this prefix, if any.
   std::string probe = prefix;
   probe.resize(kMaxKeyLength, '\xFF');
@@ -337,12 +312,12 @@ int FileObject::State::NextAutoNumber(FileObject& o, int32_t* number) {
   *number = 1;
   if (e == engine::kErrStartOfIndex) return 0;
   if (e != 0) return e;
-  int32_t last = 0;
-  if (probe.size() == prefix.size() + kNumberKeyBytes &&
-      probe.compare(0, prefix.size(), prefix) == 0 &&
-      DecodeNumberKey(std::string_view(probe).substr(prefix.size()), &last)) {
-    if (last == std::numeric_limits<int32_t>::max()) return kErrAutoNumberOverflow;
-    *number = last + 1;
+  if (probe.size() == prefix.size() + kNumberKeyLength &&
+      probe.compare(0, prefix.size(), prefix) == 0) {
+    if (std::optional<int32_t> last = KeyToNumber(std::string_view(probe).substr(prefix.size()))) {
+      if (*last == std::numeric_limits<int32_t>::max()) return kErrAutoNumberOverflow;
+      *number = *last + 1;
+    }
   }
   return 0;
 }

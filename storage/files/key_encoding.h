@@ -5,17 +5,8 @@
 // wants: numbers as the 5-byte number key, dates and times big-endian, texts padded with blanks to
 // a fixed width so that a following part always starts at the same position.
 //
-// Number key (5 bytes) of a signed 32-bit value v with bytes b3 (most significant) .. b0:
-//
-//   byte  bits of v carried               top bits
-//   c1    31..28, bit 31 inverted         low nibble is always 0x1
-//   c2    27..21                          0x80 set
-//   c3    20..14                          0x80 set
-//   c4    13..7                           0x80 set
-//   c5    6..0                            0x80 set
-//
-// so NumberToKey(0) = 81 80 80 80 80, NumberToKey(1) = 81 80 80 80 81, NumberToKey(-1) starts with
-// 71, and no byte of a number key is ever 0. Keys of -1, 0, 1, 300 sort in that order.
+// The number key itself (NumberToKey, KeyToNumber) is part of the byte encoding in
+// storage/coding.h.
 #pragma once
 
 #include <cstddef>
@@ -24,10 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include "storage/coding.h"
+
 namespace korvelant {
 
-// Length of a number key.
-inline constexpr size_t kNumberKeyLength = 5;
 // Length of a date key and of a time key.
 inline constexpr size_t kDateKeyLength = 4;
 inline constexpr size_t kTimeKeyLength = 4;
@@ -35,14 +26,6 @@ inline constexpr size_t kTimeKeyLength = 4;
 inline constexpr size_t kBaseCallKeyWidth = 14;
 // The value from which a descending number is subtracted.
 inline constexpr int32_t kDescendingBase = 99999999;
-
-// The 5-byte order-preserving key of `value`.
-std::string NumberToKey(int32_t value);
-
-// The value of a number key. Returns nothing when `key` is not exactly 5 bytes of the form
-// NumberToKey produces (low nibble of the first byte 1, top bit of the other four set): such a key
-// did not come from NumberToKey, so its value would be meaningless.
-std::optional<int32_t> KeyToNumber(std::string_view key);
 
 // Date key: the stored i32 day number, big-endian (4 bytes). Time key: the stored i32 time value
 // (seconds since midnight), big-endian. The stored value is taken as it is; a "none" value of -1

@@ -1,20 +1,16 @@
 #include "storage/files/module_files.h"
 
+#include "storage/files/contest_layout.h"
 #include "storage/files/key_encoding.h"
 #include "storage/files/qso_log_file.h"
-#include "storage/files/record_view.h"
+#include "storage/record_fields.h"
 
 namespace korvelant {
 
 namespace {
 
-// Field offsets of the contest record that its keys are built from.
-constexpr size_t kNumberOffset = 4;
-constexpr size_t kStartDateOffset = 8;
-constexpr size_t kTitleOffset = 24;
-constexpr size_t kTitleCapacity = 25;
-constexpr size_t kIndexCharOffset = 190;
-constexpr size_t kContestTypeOffset = 191;
+// Every record of these files carries its identifying number right after the i32 active mark.
+constexpr I32Field kIdentifyingNumber{4};
 
 // A single-key file whose key 1 is the unique number key of the identifying number.
 FileDefinition NumberedFile(const char* name, int record_length, bool auto_number, bool flush) {
@@ -23,7 +19,7 @@ FileDefinition NumberedFile(const char* name, int record_length, bool auto_numbe
   d.record_length = record_length;
   d.keys = {{static_cast<int>(kNumberKeyLength), false}};
   d.auto_number_key = auto_number ? 1 : 0;
-  d.auto_number_offset = static_cast<int>(kNumberOffset);
+  d.auto_number_offset = static_cast<int>(kIdentifyingNumber.offset);
   d.flush_after_write = flush;
   d.build_key = BuildIdentifyingNumberKey;
   return d;
@@ -33,23 +29,23 @@ FileDefinition NumberedFile(const char* name, int record_length, bool auto_numbe
 
 std::string BuildIdentifyingNumberKey(int key_number, std::span<const uint8_t> record) {
   if (key_number != 1) return {};
-  return NumberToKey(RecordView(record).I32(kNumberOffset));
+  return NumberToKey(RecordView(record).Get(kIdentifyingNumber));
 }
 
 std::string BuildContestKey(int key_number, std::span<const uint8_t> record) {
   const RecordView r(record);
-  const std::string type(1, static_cast<char>(r.Byte(kContestTypeOffset)));
+  const std::string type(1, r.Get(contest::kContestType));
   switch (key_number) {
     case kContestKeyTypeTitle:
-      return type + FixedWidth(r.Text(kTitleOffset, kTitleCapacity), kTitleCapacity);
+      return type + FixedWidth(r.Get(contest::kContestTitle), contest::kContestTitle.capacity);
     case kContestKeyTypeStartDate:
-      return type + DateKey(r.I32(kStartDateOffset));
+      return type + DateKey(r.Get(contest::kStartDate));
     case kContestKeyNumber:
-      return NumberToKey(r.I32(kNumberOffset));
+      return NumberToKey(r.Get(contest::kContestNumber));
     case kContestKeyIndexChar:
-      return std::string(1, static_cast<char>(r.Byte(kIndexCharOffset)));
+      return std::string(1, r.Get(contest::kIndexChar));
     case kContestKeyTitle:
-      return FixedWidth(r.Text(kTitleOffset, kTitleCapacity), kTitleCapacity);
+      return FixedWidth(r.Get(contest::kContestTitle), contest::kContestTitle.capacity);
     default:
       return {};
   }
@@ -79,7 +75,7 @@ FileDefinition ContestFileDefinition() {
   d.record_length = kContestRecordLength;
   d.keys = {{26, true}, {5, true}, {5, false}, {1, true}, {25, true}};
   d.auto_number_key = kContestKeyNumber;
-  d.auto_number_offset = static_cast<int>(kNumberOffset);
+  d.auto_number_offset = static_cast<int>(kIdentifyingNumber.offset);
   d.flush_after_write = true;
   d.build_key = BuildContestKey;
   return d;

@@ -34,6 +34,8 @@
 #include <string>
 
 #include "storage/fileobjects/file_definition.h"
+#include "storage/files/contest_layout.h"
+#include "storage/files/evaluation_layout.h"
 
 namespace korvelant {
 
@@ -45,8 +47,8 @@ inline constexpr char kQsoScratchFileName[] = "KVLKTEMP";
 
 inline constexpr int kSetupRecordLength = 3530;
 inline constexpr int kSetup2RecordLength = 50408;
-inline constexpr int kContestRecordLength = 379;
-inline constexpr int kEvaluationRecordLength = 11608;
+inline constexpr int kContestRecordLength = static_cast<int>(contest::kRecordSize);
+inline constexpr int kEvaluationRecordLength = static_cast<int>(evaluation::kRecordSize);
 
 // Key numbers of KVKK.
 inline constexpr int kContestKeyTypeTitle = 1;

@@ -2,26 +2,8 @@
 // KVPREFEE and KVPREFES. All three have records of 181 bytes with one layout; KVPREFIX has 14
 // keys, all with duplicates, the exception files the first 12 of them with key 1 unique.
 //
-// The fields the keys are built from (text[n]: length byte + up to n characters; the whole
-// record with every field is described by the prefix data layer, suite/prefix_record.h):
-//
-//   OFFSET  SIZE  FIELD
-//   4       4     i32 identifying number
-//   8       15    text[14] lookup text: a prefix, or a call in the exception files
-//   23      1     char limit character of a pattern (0 = none)
-//   24      4     text[3] second identifier
-//   28      1     char mark ('J' = valid for every call beginning with the lookup text)
-//   37      7     text[6] redirection prefix 1
-//   44      7     text[6] redirection prefix 2
-//   51      7     text[6] redirection prefix 3
-//   58      1     u8 choice flag (non-zero: the user chooses the entity)
-//   59      2     u16 DXCC entity number
-//   61      7     text[6] DXCC prefix
-//   68      7     text[6] special prefix
-//   75      3     text[2] continent
-//   78      1     u8 CQ zone
-//   79      1     u8 ITU zone
-//   80      33    text[32] country name
+// The keys are built from fields of the prefix record; its layout is in
+// storage/files/prefix_layout.h.
 //
 // Keys ("width n": cut or filled with blanks to n characters; a zone as two digits with a
 // leading zero, taken modulo 100; a character byte 0 becomes a blank):
@@ -53,6 +35,7 @@
 #include <string>
 
 #include "storage/fileobjects/file_definition.h"
+#include "storage/files/prefix_layout.h"
 
 namespace korvelant {
 
@@ -60,7 +43,7 @@ inline constexpr char kPrefixFileName[] = "KVPREFIX";
 inline constexpr char kPrefixExceptionFileName1[] = "KVPREFEE";
 inline constexpr char kPrefixExceptionFileName2[] = "KVPREFES";
 
-inline constexpr int kPrefixDataRecordLength = 181;
+inline constexpr int kPrefixDataRecordLength = static_cast<int>(prefix::kRecordSize);
 inline constexpr int kPrefixTableKeys = 14;
 inline constexpr int kPrefixExceptionKeys = 12;
 

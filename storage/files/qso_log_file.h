@@ -2,30 +2,7 @@
 // "KVLK0007"), 216-byte records, 27 keys, auto-numbered record number (key 4), flushed after
 // every write.
 //
-// Fields of the QSO record that the keys are built from (text[n]: length byte + n characters):
-//
-//   OFFSET  SIZE  FIELD
-//   4       4     i32 record number (auto-numbered)
-//   8       13    text[12] call
-//   21      7     text[6] locator
-//   28      4     i32 date (day number, -1 none)
-//   32      4     i32 time (seconds since midnight, -1 none)
-//   36      7     text[6] mode
-//   70      7     text[6] prefix as edited
-//   77      7     text[6] multiplier prefix
-//   115     1     u8 mark flag
-//   116     3     text[2] region code
-//   125     7     text[6] district exchange, characters 1..6
-//   132     1     char band code
-//   133     4     i32 band sequence number A
-//   140     13    text[12] second call / exchange item
-//   153     7     text[6] new-multiplier mark 1
-//   160     4     i32 band sequence number B
-//   166     4     i32 QSO number
-//   170     1     u8 foreign QSL byte 1
-//   171     1     u8 foreign QSL byte 2
-//   194     3     text[2] district exchange, characters 7..8
-//   213     2     u16 mode sequence number
+// The keys are built from fields of the QSO record; its layout is in storage/files/qso_layout.h.
 //
 // Keys. P = the band code (byte at 132); F = '1' when the mark flag is 1, else a blank; G = the
 // byte at 170, or the byte at 171 when the byte at 170 is 0 and the one at 171 is neither 0 nor
@@ -70,11 +47,12 @@
 #include <string>
 
 #include "storage/fileobjects/file_definition.h"
+#include "storage/files/qso_layout.h"
 
 namespace korvelant {
 
 inline constexpr char kQsoLogFilePrefix[] = "KVLK";
-inline constexpr int kQsoRecordLength = 216;
+inline constexpr int kQsoRecordLength = static_cast<int>(qso::kRecordSize);
 inline constexpr int kQsoLogKeyCount = 27;
 
 // Key numbers of the QSO log.

@@ -1,7 +1,7 @@
 #include "storage/files/suite_files.h"
 
 #include "storage/files/key_encoding.h"
-#include "storage/files/record_view.h"
+#include "storage/record_fields.h"
 
 namespace korvelant {
 
@@ -29,6 +29,10 @@ std::string Width(const RecordView& r, size_t offset, size_t capacity, size_t wi
   return FixedWidth(r.Text(offset, capacity), width);
 }
 
+std::string Width(const RecordView& r, const TextField& field, size_t width) {
+  return FixedWidth(r.Get(field), width);
+}
+
 FileDefinition Fixed(const char* name, int record_length, std::vector<KeyDefinition> keys,
                      KeyBuilder builder) {
   FileDefinition d;
@@ -47,9 +51,9 @@ std::string BuildProfileKey(int key_number, std::span<const uint8_t> record) {
   const RecordView r(record);
   switch (key_number) {
     case kProfileKeyNumber:
-      return NumberToKey(r.I32(kNumberOffset));
+      return NumberToKey(r.Get(station::kNumber));
     case kProfileKeyName:
-      return Width(r, kProfileNameOffset, kProfileNameCapacity, kProfileNameCapacity);
+      return Width(r, station::kName, station::kName.capacity);
     default:
       return {};
   }
@@ -59,25 +63,23 @@ std::string BuildCallBookKey(int key_number, std::span<const uint8_t> record) {
   const RecordView r(record);
   switch (key_number) {
     case kCallBookKeyCall:
-      return Width(r, kCallBookCallOffset, kCallBookCallCapacity, 10);
+      return Width(r, call_book::kCall, 10);
     case kCallBookKeyDig:
-      return Width(r, kCallBookDigOffset, kCallBookDigCapacity, 6);
+      return Width(r, call_book::kDig, 6);
     case kCallBookKeyAgcw:
-      return Width(r, kCallBookAgcwOffset, kCallBookAgcwCapacity, 6);
+      return Width(r, call_book::kAgcw, 6);
     case kCallBookKeyText96:
-      return Width(r, kCallBookKey4Offset, kCallBookKey4Capacity, 10);
+      return Width(r, call_book::kText96, 10);
     case kCallBookKeyName:
-      return Width(r, kCallBookNameOffset, kCallBookNameCapacity, 20);
+      return Width(r, call_book::kName, 20);
     case kCallBookKeyNaval:
       // The field holds at most 4 characters, so the key never exceeds its length of 4.
-      return BlankFilledLeft(r.Text(kCallBookNavalOffset, kCallBookNavalCapacity), 4);
+      return BlankFilledLeft(r.Get(call_book::kNaval), 4);
     case kCallBookKeyDokCall:
-      return Width(r, kCallBookDokOffset, kCallBookDokCapacity, 8) +
-             Width(r, kCallBookCallOffset, kCallBookCallCapacity, 10);
+      return Width(r, call_book::kDok, 8) + Width(r, call_book::kCall, 10);
     default:
       if (key_number >= kCallBookKeyFirstExtra && key_number < kCallBookKeyFirstExtra + 6) {
-        return Width(r, kCallBookExtraOffsets[key_number - kCallBookKeyFirstExtra],
-                     kCallBookExtraCapacity, 6);
+        return FixedWidth(r.Get(call_book::kExtras, key_number - kCallBookKeyFirstExtra + 1), 6);
       }
       return {};
   }

@@ -27,29 +27,9 @@
 //   KVCBUCH   see the call-book record below
 //   KVCALL    see the call-list record below
 //
-// Call-book record (KVCBUCH, 333 bytes). Bytes not listed are carried unchanged and are zero in a
-// record the module adds.
-//
-//   OFFSET  SIZE  FIELD                                 KEY
-//   0       4     i32 active mark
-//   4       11    text[10] call sign (the base call)    1: width 10, unique
-//   15      7     text[6] not used by the module
-//   22      7     text[6] AGCW member number            3: width 6
-//   29      7     text[6] DIG member number             2: width 6
-//   43      21    text[20] name                         5: width 20
-//   64      21    text[20] QTH
-//   85      11    text[10] not used by the module
-//   96      11    text[10] not used by the module       4: width 10
-//   107     5     text[4] Naval member number           6: blank-filled on the left to 4
-//   112     121   text[120] not used by the module
-//   233     11    text[10] not used by the module       8: width 6
-//   244     11    text[10] not used by the module       9: width 6
-//   255     11    text[10] not used by the module       10: width 6
-//   266     11    text[10] not used by the module       11: width 6
-//   277     11    text[10] not used by the module       12: width 6
-//   288     11    text[10] not used by the module       13: width 6
-//   299     9     text[8] DOK                           7: DOK width 8 + call width 10
-//   308     25    not used by the module
+// Call-book record (KVCBUCH, 333 bytes): its layout and keys are in
+// storage/files/call_book_layout.h; the station profile record (KVPRO) is in
+// storage/files/station_layout.h.
 //
 // Call-list record (KVCALL, 71 bytes): the suite's list of calls with member numbers, used where
 // the call-book has no entry. Key 1 is the call; the other keys are built from these fields:
@@ -72,6 +52,8 @@
 #include <string>
 
 #include "storage/fileobjects/file_definition.h"
+#include "storage/files/call_book_layout.h"
+#include "storage/files/station_layout.h"
 
 namespace korvelant {
 
@@ -82,33 +64,13 @@ inline constexpr char kQslRouteFileName[] = "KVQSLVIA";
 inline constexpr char kCallNoteFileName[] = "KVCNOTE";
 inline constexpr char kLogNoteFileName[] = "KVLNOTE";
 
-inline constexpr int kProfileSectionLength = 14699;
-inline constexpr int kProfileMaxRecordLength = 54699;
-inline constexpr int kCallBookRecordLength = 333;
+inline constexpr int kProfileSectionLength = static_cast<int>(station::kSectionSize);
+inline constexpr int kProfileMaxRecordLength = static_cast<int>(station::kMaxRecordSize);
+inline constexpr int kCallBookRecordLength = static_cast<int>(call_book::kRecordSize);
 inline constexpr int kCallListRecordLength = 71;
 inline constexpr int kQslRouteRecordLength = 63;
 inline constexpr int kCallNoteRecordLength = 298;
 inline constexpr int kLogNoteRecordLength = 314;
-
-// Call-book fields: offset of the length byte and capacity of each text the module uses.
-inline constexpr size_t kCallBookCallOffset = 4;
-inline constexpr size_t kCallBookCallCapacity = 10;
-inline constexpr size_t kCallBookAgcwOffset = 22;
-inline constexpr size_t kCallBookAgcwCapacity = 6;
-inline constexpr size_t kCallBookDigOffset = 29;
-inline constexpr size_t kCallBookDigCapacity = 6;
-inline constexpr size_t kCallBookNameOffset = 43;
-inline constexpr size_t kCallBookNameCapacity = 20;
-inline constexpr size_t kCallBookQthOffset = 64;
-inline constexpr size_t kCallBookQthCapacity = 20;
-inline constexpr size_t kCallBookKey4Offset = 96;
-inline constexpr size_t kCallBookKey4Capacity = 10;
-inline constexpr size_t kCallBookNavalOffset = 107;
-inline constexpr size_t kCallBookNavalCapacity = 4;
-inline constexpr size_t kCallBookExtraOffsets[6] = {233, 244, 255, 266, 277, 288};
-inline constexpr size_t kCallBookExtraCapacity = 10;
-inline constexpr size_t kCallBookDokOffset = 299;
-inline constexpr size_t kCallBookDokCapacity = 8;
 
 // Key numbers of the call-book.
 inline constexpr int kCallBookKeyCall = 1;
@@ -144,11 +106,9 @@ inline constexpr int kCallListKeyClass = 5;
 inline constexpr int kCallListKeyNaval = 6;
 inline constexpr int kCallListKeyDok = 7;
 
-// Station profiles: key numbers and the fields they are built from.
+// Station profiles: key numbers.
 inline constexpr int kProfileKeyNumber = 1;
 inline constexpr int kProfileKeyName = 2;
-inline constexpr size_t kProfileNameOffset = 8;
-inline constexpr size_t kProfileNameCapacity = 20;
 
 // Key builders (other key numbers give "").
 std::string BuildProfileKey(int key_number, std::span<const uint8_t> record);

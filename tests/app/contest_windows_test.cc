@@ -140,10 +140,10 @@ TEST_F(ContestWindowsTest, FirstStartCreatesAContestThroughTheDialogAndListsIt) 
   auto stored = ContestRecord::FromBytes(module_->contests()->work_buffer());
   ASSERT_TRUE(stored);
   EXPECT_EQ(lines[0], ContestListLine(1, *stored, kDefaultDatePicture));
-  EXPECT_EQ(stored->OwnCall(), "DL1ABC");
-  EXPECT_EQ(stored->OwnDok(), "I01");
-  EXPECT_EQ(stored->ParticipationType(), 1);
-  EXPECT_EQ(stored->OwnPostcode(), "26123");
+  EXPECT_EQ(stored->Get(contest::kOwnCall), "DL1ABC");
+  EXPECT_EQ(stored->Get(contest::kOwnDok), "I01");
+  EXPECT_EQ(stored->Get(contest::kParticipationType), 1);
+  EXPECT_EQ(stored->Get(contest::kOwnPostcode), "26123");
   EXPECT_EQ(WorkingSettings().own_call, "DL1ABC");
   EXPECT_EQ(ProgramLocalTimeOffset(), 0);  // "UTC" was chosen
   EXPECT_TRUE(IsGermanInterface());         // saving the station keeps the language
@@ -158,8 +158,8 @@ TEST_F(ContestWindowsTest, ContestsOfOtherTypesInTheFileAreNotListed) {
   FileObject* contests = module_->contests();
   contests->ClearBuffer();
   auto other = ContestRecord::FromBytes(contests->work_buffer());
-  other->SetContestType('V');
-  other->SetContestTitle("Fremder Contest");
+  other->Set(contest::kContestType, 'V');
+  other->Set(contest::kContestTitle, "Fremder Contest");
   ASSERT_TRUE(other->CopyTo(contests->work_buffer()));
   ASSERT_TRUE(contests->InsertCurrent().ok());
 
@@ -199,13 +199,13 @@ TEST_F(ContestWindowsTest, ChangingAContestKeepsItsClassAndUpdatesInPlace) {
   EXPECT_EQ(Count(module_->contests()), 1);
   EXPECT_EQ(module_->contests()->current_record(), recno);
   auto stored = ContestRecord::FromBytes(module_->contests()->work_buffer());
-  EXPECT_EQ(stored->ContestTitle(), "Nordsee Herbst");
+  EXPECT_EQ(stored->Get(contest::kContestTitle), "Nordsee Herbst");
 }
 
 TEST_F(ContestWindowsTest, FailedCheckColoursTheFieldAndEditingClearsIt) {
   module_->contests()->ClearBuffer();
   auto c = ContestRecord::FromBytes(module_->contests()->work_buffer());
-  c->SetContestType(kEditionCode);
+  c->Set(contest::kContestType, kEditionCode);
   ASSERT_TRUE(c->CopyTo(module_->contests()->work_buffer()));
   module_->BuildDefinition();
   struct Step {
@@ -283,7 +283,7 @@ TEST_F(ContestWindowsTest, DeletingAContestRemovesItsLogAndStatistics) {
   QTest::qWait(20);
   ASSERT_EQ(ListLines(window).size(), 1u);
   auto c = ContestRecord::FromBytes(module_->contests()->work_buffer());
-  int32_t number = c->ContestNumber();
+  int32_t number = c->Get(contest::kContestNumber);
   // The QSO log exists once the contest has been opened.
   FileObject* log = nullptr;
   ASSERT_TRUE(AcquireQsoLog(dir_, number, &log).ok());

@@ -21,7 +21,7 @@ class FakeStorage : public ContestConfigStorage {
   bool InsertContest(ContestRecord& contest) override {
     ++contest_inserts;
     if (fail_contest) return false;
-    contest.SetContestNumber(next_number);
+    contest.Set(contest::kContestNumber, next_number);
     stored_contest = contest;
     return true;
   }
@@ -97,17 +97,17 @@ class ConfigFormTest : public ::testing::Test {
   // An existing contest stored with `class_number`.
   void OpenExisting(char type, uint8_t class_number, int32_t offset = 0) {
     contest_.Clear();
-    contest_.SetContestNumber(3);
-    contest_.SetContestType(type);
-    contest_.SetContestTitle("Nordsee 08");
-    contest_.SetOwnCall("DL1ABC");
-    contest_.SetParticipationType(class_number);
-    contest_.SetStartDate(*DayNumberOf(2008, 10, 3));
-    contest_.SetEndDate(*DayNumberOf(2008, 10, 3));
-    contest_.SetStartTime(8 * 3600);
-    contest_.SetEndTime(11 * 3600 + 1800);
-    contest_.SetStartFm(true);
-    evaluation_.SetContestNumber(3);
+    contest_.Set(contest::kContestNumber, 3);
+    contest_.Set(contest::kContestType, type);
+    contest_.Set(contest::kContestTitle, "Nordsee 08");
+    contest_.Set(contest::kOwnCall, "DL1ABC");
+    contest_.Set(contest::kParticipationType, class_number);
+    contest_.Set(contest::kStartDate, *DayNumberOf(2008, 10, 3));
+    contest_.Set(contest::kEndDate, *DayNumberOf(2008, 10, 3));
+    contest_.Set(contest::kStartTime, 8 * 3600);
+    contest_.Set(contest::kEndTime, 11 * 3600 + 1800);
+    contest_.Set(contest::kStartFm, true);
+    evaluation_.Set(evaluation::kContestNumber, 3);
     definition_ = BuildContestDefinition(type, class_number, {}).Definition;
     form_ = std::make_unique<ContestConfigForm>(contest_, evaluation_, definition_, storage_, "");
     form_->Open(true, type, false, Station(), offset, "JO43AB");
@@ -174,7 +174,7 @@ TEST_F(ConfigFormTest, ExistingContestKeepsItsClassAndShowsTheComputerTime) {
   EXPECT_EQ(storage_.contest_updates, 1);
   EXPECT_EQ(storage_.evaluation_updates, 1);
   EXPECT_EQ(storage_.contest_inserts, 0);
-  EXPECT_EQ(storage_.stored_contest.ParticipationType(), 2);
+  EXPECT_EQ(storage_.stored_contest.Get(contest::kParticipationType), 2);
 }
 
 struct RefusalCase {
@@ -272,21 +272,21 @@ TEST_F(ConfigFormTest, NewContestIsInsertedThenUpdated) {
   EXPECT_TRUE(form_->is_existing());
   EXPECT_EQ(storage_.contest_inserts, 1);
   EXPECT_EQ(storage_.evaluation_inserts, 1);
-  EXPECT_EQ(storage_.stored_evaluation.ContestNumber(), 7);
-  EXPECT_TRUE(storage_.stored_evaluation.RstNotLocked());
+  EXPECT_EQ(storage_.stored_evaluation.Get(evaluation::kContestNumber), 7);
+  EXPECT_TRUE(storage_.stored_evaluation.Get(evaluation::kRstNotLocked));
 
   const ContestRecord& r = storage_.stored_contest;
-  EXPECT_EQ(r.ContestTitle(), "Nordsee 08");
-  EXPECT_EQ(r.ParticipationType(), 2);
-  EXPECT_EQ(r.StartTime(), 9 * 3600 + 30 * 60);
+  EXPECT_EQ(r.Get(contest::kContestTitle), "Nordsee 08");
+  EXPECT_EQ(r.Get(contest::kParticipationType), 2);
+  EXPECT_EQ(r.Get(contest::kStartTime), 9 * 3600 + 30 * 60);
   EXPECT_EQ(fields().eZeitvon, "09:30");
-  EXPECT_EQ(r.StartDate(), *DayNumberOf(2008, 10, 3));
-  EXPECT_TRUE(r.RstSentFree());
-  EXPECT_FALSE(r.RstRcvdFree());
-  EXPECT_TRUE(r.StartSsb());
-  EXPECT_FALSE(r.StartFm() || r.StartPr());
-  EXPECT_EQ(r.OwnDok(), "I01");
-  EXPECT_EQ(r.OwnPostcode(), "26123");
+  EXPECT_EQ(r.Get(contest::kStartDate), *DayNumberOf(2008, 10, 3));
+  EXPECT_TRUE(r.Get(contest::kRstSentFree));
+  EXPECT_FALSE(r.Get(contest::kRstRcvdFree));
+  EXPECT_TRUE(r.Get(contest::kStartSsb));
+  EXPECT_FALSE(r.Get(contest::kStartFm) || r.Get(contest::kStartPr));
+  EXPECT_EQ(r.Get(contest::kOwnDok), "I01");
+  EXPECT_EQ(r.Get(contest::kOwnPostcode), "26123");
   EXPECT_EQ(r.Bytes()[194], 'D');
   EXPECT_EQ(storage_.station.postcode_place, "26123 Oldenburg Nord");
   EXPECT_EQ(form_->local_time_offset(), 0);  // UTC checked, whatever the definition says
@@ -312,7 +312,7 @@ TEST_F(ConfigFormTest, FailedStatisticsInsertDoesNotAddTheContestTwice) {
   EXPECT_EQ(storage_.contest_inserts, 1);
   EXPECT_EQ(storage_.contest_updates, 1);
   EXPECT_EQ(storage_.evaluation_inserts, 2);
-  EXPECT_EQ(storage_.stored_evaluation.ContestNumber(), 7);
+  EXPECT_EQ(storage_.stored_evaluation.Get(evaluation::kContestNumber), 7);
 }
 
 TEST_F(ConfigFormTest, ClassClickSavesSilentlyAndTakesThePeriod) {
@@ -321,7 +321,7 @@ TEST_F(ConfigFormTest, ClassClickSavesSilentlyAndTakesThePeriod) {
   form_->ClassClick(1);    // "2. 144 MHz": period 2
   EXPECT_TRUE(dialogs_.Texts().empty());
   EXPECT_EQ(storage_.contest_inserts, 1);
-  EXPECT_EQ(contest_.ParticipationType(), 2);
+  EXPECT_EQ(contest_.Get(contest::kParticipationType), 2);
   EXPECT_EQ(fields().eDatumvon, "11.04.2009");
   EXPECT_EQ(fields().eDatumbis, "11.04.2009");
   EXPECT_EQ(fields().eZeitvon, "09:00");
@@ -335,7 +335,7 @@ TEST_F(ConfigFormTest, HandEditedTimesKeepTheirValueOnClassClick) {
   fields().eZeitvon = "1015";
   form_->FieldExit(ConfigField::kTimeFrom);
   EXPECT_EQ(fields().eZeitvon, "10:15");
-  EXPECT_EQ(contest_.ManualTimes(), kManualStartTime);
+  EXPECT_EQ(contest_.Get(contest::kManualTimes), kManualStartTime);
   form_->ClassClick(2);  // "3. 432 MHz": period 3
   EXPECT_EQ(fields().eZeitvon, "10:15");
   EXPECT_EQ(fields().eZeitbis, "12:00");
@@ -361,13 +361,13 @@ TEST_F(ConfigFormTest, LeavingADateSetsItsBitOnlyWhenTheCompletedTextChanged) {
 
 TEST_F(ConfigFormTest, SummaryFromTheEvaluationRecord) {
   OpenNew('I');  // keeps its summary in the evaluation record
-  ASSERT_TRUE(contest_.UsesEvaluationRecord());
-  evaluation_.SetEvalQso(1, 12);
-  evaluation_.SetEvalMulti(1, 3);
-  evaluation_.SetEvalPoints(1, 24);
-  evaluation_.SetEvalQso(40, 2);  // beyond the seven rows, still in the totals
-  evaluation_.SetEvalMulti(40, 1);
-  evaluation_.SetEvalPoints(40, 4);
+  ASSERT_TRUE(contest_.Get(contest::kUsesEvaluationRecord));
+  evaluation_.Set(evaluation::kEvalQso, 1, 12);
+  evaluation_.Set(evaluation::kEvalMulti, 1, 3);
+  evaluation_.Set(evaluation::kEvalPoints, 1, 24);
+  evaluation_.Set(evaluation::kEvalQso, 40, 2);  // beyond the seven rows, still in the totals
+  evaluation_.Set(evaluation::kEvalMulti, 40, 1);
+  evaluation_.Set(evaluation::kEvalPoints, 40, 4);
   SummaryView view = form_->Summary();
   EXPECT_TRUE(view.rows[0].visible);
   EXPECT_EQ(view.rows[0].qso, "   12");
@@ -381,10 +381,10 @@ TEST_F(ConfigFormTest, SummaryFromTheEvaluationRecord) {
 
 TEST_F(ConfigFormTest, SchoolDaySummaryHidesBandRowsAndCountsPointsOnly) {
   OpenNew('E');
-  contest_.SetSlotQso(1, 5);
-  contest_.SetSlotPoints(1, 10);
-  contest_.SetSlotQso(2, 1);
-  contest_.SetSlotPoints(2, 2);
+  contest_.Set(contest::kSlotQso, 1, 5);
+  contest_.Set(contest::kSlotPoints, 1, 10);
+  contest_.Set(contest::kSlotQso, 2, 1);
+  contest_.Set(contest::kSlotPoints, 2, 2);
   SummaryView view = form_->Summary();
   EXPECT_TRUE(view.band_rows_hidden);
   for (const SummaryRow& row : view.rows) EXPECT_FALSE(row.visible);
@@ -408,7 +408,7 @@ TEST_F(ConfigFormTest, NavalClubCodeMayBeEmptyOnlyForClassSix) {
   EXPECT_EQ(form_->Save(SaveTrigger::kClose), SaveResult::kSaved);
   fields().eJahre = "NA123";
   EXPECT_EQ(form_->Save(SaveTrigger::kClose), SaveResult::kSaved);
-  EXPECT_EQ(storage_.stored_contest.ClubCode(), "NA123");
+  EXPECT_EQ(storage_.stored_contest.Get(contest::kClubCode), "NA123");
 }
 
 TEST_F(ConfigFormTest, AgeFieldStoresNumbersAndRefusesOtherText) {
@@ -427,7 +427,7 @@ TEST_F(ConfigFormTest, AgeFieldStoresNumbersAndRefusesOtherText) {
     fields().eJahre = c.text;
     EXPECT_EQ(form_->Save(SaveTrigger::kClose) == SaveResult::kSaved, c.saved);
     if (c.saved) {
-      EXPECT_EQ(storage_.stored_contest.ExtraNumber(), c.stored);
+      EXPECT_EQ(storage_.stored_contest.Get(contest::kExtraNumber), c.stored);
     } else {
       EXPECT_TRUE(form_->IsMarked(ConfigField::kExtra));
     }
@@ -467,7 +467,7 @@ TEST_F(ConfigFormTest, DistrictQuestionFollowsTheDok) {
   fields().eDOK = "U12";
   form_->FieldChanged(ConfigField::kDok);
   EXPECT_TRUE(fields().party_yes);
-  EXPECT_EQ(contest_.OwnDok(), "U12");
+  EXPECT_EQ(contest_.Get(contest::kOwnDok), "U12");
   fields().eDOK = "Z44";
   form_->FieldChanged(ConfigField::kDok);
   EXPECT_TRUE(fields().party_yes);
@@ -489,7 +489,7 @@ TEST_F(ConfigFormTest, StationTextIsWrittenAndReadBack) {
   fields().station_text = "Eigenbau\r\n2 W";
   fields().station_unique = true;
   ASSERT_EQ(form_->Save(SaveTrigger::kClose), SaveResult::kSaved);
-  EXPECT_EQ(storage_.stored_contest.ExtraNumber(), 3);
+  EXPECT_EQ(storage_.stored_contest.Get(contest::kExtraNumber), 3);
   std::ifstream in(dir / "OQRP     7.STN", std::ios::binary);
   ASSERT_TRUE(in);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Eigenbau\r\n2 W");

@@ -50,18 +50,18 @@ TEST(NewContest, ReadsBackAsANewContest) {
   ContestRecord contest;
   EvaluationRecord evaluation;
   InitialiseNewContest(NordseeData(), contest, evaluation);
-  EXPECT_EQ(contest.ContestNumber(), 0);
-  EXPECT_EQ(contest.ContestType(), 'I');
-  EXPECT_TRUE(contest.DateAuto());
-  EXPECT_TRUE(contest.TimeAuto());
-  EXPECT_FALSE(contest.RstSentFree());
-  EXPECT_FALSE(contest.RstRcvdFree());
-  EXPECT_FALSE(contest.OptionsLocked());
-  EXPECT_FALSE(contest.UsesEvaluationRecord());
-  EXPECT_EQ(contest.ParticipationType(), 0);
-  EXPECT_EQ(contest.ManualTimes(), 0);
-  EXPECT_EQ(DateText(contest.StartDate(), "dd.mm.yyyy"), "03.10.2008");
-  EXPECT_EQ(TimeText(contest.EndTime(), "hh:mm:ss"), "11:30:00");
+  EXPECT_EQ(contest.Get(contest::kContestNumber), 0);
+  EXPECT_EQ(contest.Get(contest::kContestType), 'I');
+  EXPECT_TRUE(contest.Get(contest::kDateAuto));
+  EXPECT_TRUE(contest.Get(contest::kTimeAuto));
+  EXPECT_FALSE(contest.Get(contest::kRstSentFree));
+  EXPECT_FALSE(contest.Get(contest::kRstRcvdFree));
+  EXPECT_FALSE(contest.Get(contest::kOptionsLocked));
+  EXPECT_FALSE(contest.Get(contest::kUsesEvaluationRecord));
+  EXPECT_EQ(contest.Get(contest::kParticipationType), 0);
+  EXPECT_EQ(contest.Get(contest::kManualTimes), 0);
+  EXPECT_EQ(DateText(contest.Get(contest::kStartDate), "dd.mm.yyyy"), "03.10.2008");
+  EXPECT_EQ(TimeText(contest.Get(contest::kEndTime), "hh:mm:ss"), "11:30:00");
 }
 
 TEST(NewContest, TypeWithoutDefaultDatesLeavesThemUnset) {
@@ -71,40 +71,40 @@ TEST(NewContest, TypeWithoutDefaultDatesLeavesThemUnset) {
   ContestRecord contest;
   EvaluationRecord evaluation;
   InitialiseNewContest(data, contest, evaluation);
-  EXPECT_EQ(contest.StartDate(), 0);
-  EXPECT_EQ(contest.EndDate(), 0);
-  EXPECT_EQ(contest.StartTime(), 19 * 3600);
-  EXPECT_EQ(contest.EndTime(), 21 * 3600);
+  EXPECT_EQ(contest.Get(contest::kStartDate), 0);
+  EXPECT_EQ(contest.Get(contest::kEndDate), 0);
+  EXPECT_EQ(contest.Get(contest::kStartTime), 19 * 3600);
+  EXPECT_EQ(contest.Get(contest::kEndTime), 21 * 3600);
 }
 
 TEST(DefaultDatesAndTimes, OnlyFieldsThatAreZeroTakeTheDefault) {
   ContestRecord contest;
-  contest.SetStartDate(150000);
-  contest.SetEndTime(3600);
+  contest.Set(contest::kStartDate, 150000);
+  contest.Set(contest::kEndTime, 3600);
   EXPECT_TRUE(
       ApplyDefaultDatesAndTimes({"03.10.2008", "04.10.2008", "08:00:00", "11:30:00"}, contest));
-  EXPECT_EQ(contest.StartDate(), 150000);
-  EXPECT_EQ(contest.EndDate(), 149296);
-  EXPECT_EQ(contest.StartTime(), 28800);
-  EXPECT_EQ(contest.EndTime(), 3600);
+  EXPECT_EQ(contest.Get(contest::kStartDate), 150000);
+  EXPECT_EQ(contest.Get(contest::kEndDate), 149296);
+  EXPECT_EQ(contest.Get(contest::kStartTime), 28800);
+  EXPECT_EQ(contest.Get(contest::kEndTime), 3600);
 }
 
 TEST(DefaultDatesAndTimes, ATextThatDoesNotConvertIsReportedAndLeavesTheFieldUnset) {
   ContestRecord contest;
   EXPECT_FALSE(
       ApplyDefaultDatesAndTimes({"31.04.2009", "01.05.2009", "8:00", "25:00:00"}, contest));
-  EXPECT_EQ(contest.StartDate(), 0);
-  EXPECT_EQ(contest.EndDate(), *DayNumberOf(2009, 5, 1));
-  EXPECT_EQ(contest.StartTime(), 0);
-  EXPECT_EQ(contest.EndTime(), 0);
+  EXPECT_EQ(contest.Get(contest::kStartDate), 0);
+  EXPECT_EQ(contest.Get(contest::kEndDate), *DayNumberOf(2009, 5, 1));
+  EXPECT_EQ(contest.Get(contest::kStartTime), 0);
+  EXPECT_EQ(contest.Get(contest::kEndTime), 0);
 }
 
 TEST(DefaultDatesAndTimes, OneSecondAfterMidnightIsAStartTime) {
   // 00:00:00 would read as "not set"; the entries that start at midnight use 00:00:01.
   ContestRecord contest;
   EXPECT_TRUE(ApplyDefaultDatesAndTimes({"", "", "00:00:01", "23:59:59"}, contest));
-  EXPECT_EQ(contest.StartTime(), 1);
-  EXPECT_EQ(contest.EndTime(), 86399);
+  EXPECT_EQ(contest.Get(contest::kStartTime), 1);
+  EXPECT_EQ(contest.Get(contest::kEndTime), 86399);
 }
 
 }  // namespace

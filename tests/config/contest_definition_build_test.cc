@@ -10,11 +10,11 @@ namespace {
 
 ContestRecord Record(char type, uint8_t class_number, const char* own_dok) {
   ContestRecord r;
-  r.SetContestType(type);
-  r.SetParticipationType(class_number);
-  r.SetOwnDok(own_dok);
-  r.SetOwnPostcode("26123");
-  r.SetExtraNumber(-1);
+  r.Set(contest::kContestType, type);
+  r.Set(contest::kParticipationType, class_number);
+  r.Set(contest::kOwnDok, own_dok);
+  r.Set(contest::kOwnPostcode, "26123");
+  r.Set(contest::kExtraNumber, -1);
   return r;
 }
 
@@ -36,16 +36,16 @@ TEST(DefinitionForContest, SetsTheEvaluationRecordFlagOnlyForTypesThatUseIt) {
   const auto before = mvp.Bytes();
   (void)BuildDefinitionForContest(mvp, "", 0);
   EXPECT_EQ(mvp.Bytes(), before);
-  mvp.SetUsesEvaluationRecord(true);
+  mvp.Set(contest::kUsesEvaluationRecord, true);
   (void)BuildDefinitionForContest(mvp, "", 0);
-  EXPECT_TRUE(mvp.UsesEvaluationRecord());
+  EXPECT_TRUE(mvp.Get(contest::kUsesEvaluationRecord));
 }
 
 TEST(DefinitionForContest, NameWithYearFollowsTheRecordsStartDate) {
   ContestRecord r = Record('V', 1, "V01");
-  r.SetStartDate(*DayNumberOf(2011, 3, 19));
+  r.Set(contest::kStartDate, *DayNumberOf(2011, 3, 19));
   EXPECT_EQ(BuildDefinitionForContest(r, "", 0).Definition.ContestName, "MVP-Contest 2011");
-  r.SetStartDate(*DayNumberOf(2012, 3, 17));
+  r.Set(contest::kStartDate, *DayNumberOf(2012, 3, 17));
   EXPECT_EQ(BuildDefinitionForContest(r, "", 0).Definition.ContestName, "MVP-Contest 2012");
 }
 
@@ -58,10 +58,10 @@ TEST(DefinitionForContest, NewContestTakesTheCataloguesDefaults) {
   ContestRecord contest;
   EvaluationRecord evaluation;
   InitialiseNewContest(data, contest, evaluation);
-  EXPECT_EQ(DateText(contest.StartDate(), "dd.mm.yyyy"), "03.10.2008");
-  EXPECT_EQ(DateText(contest.EndDate(), "dd.mm.yyyy"), "03.10.2008");
-  EXPECT_EQ(TimeText(contest.StartTime(), "hh:mm:ss"), "08:00:00");
-  EXPECT_EQ(TimeText(contest.EndTime(), "hh:mm:ss"), "11:30:00");
+  EXPECT_EQ(DateText(contest.Get(contest::kStartDate), "dd.mm.yyyy"), "03.10.2008");
+  EXPECT_EQ(DateText(contest.Get(contest::kEndDate), "dd.mm.yyyy"), "03.10.2008");
+  EXPECT_EQ(TimeText(contest.Get(contest::kStartTime), "hh:mm:ss"), "08:00:00");
+  EXPECT_EQ(TimeText(contest.Get(contest::kEndTime), "hh:mm:ss"), "11:30:00");
 }
 
 TEST(DefinitionForContest, HourAndMinuteDefaultsAreTakenToo) {
@@ -73,9 +73,9 @@ TEST(DefinitionForContest, HourAndMinuteDefaultsAreTakenToo) {
   ContestRecord contest;
   EvaluationRecord evaluation;
   InitialiseNewContest(data, contest, evaluation);
-  EXPECT_EQ(contest.StartDate(), 0);
-  EXPECT_EQ(contest.StartTime(), 19 * 3600);
-  EXPECT_EQ(contest.EndTime(), 21 * 3600);
+  EXPECT_EQ(contest.Get(contest::kStartDate), 0);
+  EXPECT_EQ(contest.Get(contest::kStartTime), 19 * 3600);
+  EXPECT_EQ(contest.Get(contest::kEndTime), 21 * 3600);
 }
 
 }  // namespace

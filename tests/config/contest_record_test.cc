@@ -40,97 +40,157 @@ struct FieldCase {
 std::vector<FieldCase> FieldCases() {
   return {
       {"ContestNumber",
-       [](ContestRecord& r) { r.SetContestNumber(0x01020304); },
+       [](ContestRecord& r) { r.Set(contest::kContestNumber, 0x01020304); },
        4,
        4,
        {0x04, 0x03, 0x02, 0x01}},
       {"StartDate",
-       [](ContestRecord& r) { r.SetStartDate(149295); },
+       [](ContestRecord& r) { r.Set(contest::kStartDate, 149295); },
        8,
        4,
        {0x2F, 0x47, 0x02, 0x00}},
-      {"EndDate", [](ContestRecord& r) { r.SetEndDate(149296); }, 12, 4, {0x30, 0x47, 0x02, 0x00}},
+      {"EndDate",
+       [](ContestRecord& r) { r.Set(contest::kEndDate, 149296); },
+       12,
+       4,
+       {0x30, 0x47, 0x02, 0x00}},
       {"StartTime",
-       [](ContestRecord& r) { r.SetStartTime(28800); },
+       [](ContestRecord& r) { r.Set(contest::kStartTime, 28800); },
        16,
        4,
        {0x80, 0x70, 0x00, 0x00}},
-      {"EndTime", [](ContestRecord& r) { r.SetEndTime(41400); }, 20, 4, {0xB8, 0xA1, 0x00, 0x00}},
-      {"ContestTitle", [](ContestRecord& r) { r.SetContestTitle("KW Nordsee"); }, 24, 26,
-       Text("KW Nordsee")},
+      {"EndTime",
+       [](ContestRecord& r) { r.Set(contest::kEndTime, 41400); },
+       20,
+       4,
+       {0xB8, 0xA1, 0x00, 0x00}},
+      {"ContestTitle", [](ContestRecord& r) { r.Set(contest::kContestTitle, "KW Nordsee"); }, 24,
+       26, Text("KW Nordsee")},
       {"ContestTitleCutTo25",
-       [](ContestRecord& r) { r.SetContestTitle("Kurzwellenaktivitaetstag Nordsee"); }, 24, 26,
-       Text("Kurzwellenaktivitaetstag ")},
-      {"CreationLocator", [](ContestRecord& r) { r.SetCreationLocator("JO43AB"); }, 50, 7,
-       Text("JO43AB")},
-      {"OwnDok", [](ContestRecord& r) { r.SetOwnDok("I01"); }, 57, 14, Text("I01")},
+       [](ContestRecord& r) { r.Set(contest::kContestTitle, "Kurzwellenaktivitaetstag Nordsee"); },
+       24, 26, Text("Kurzwellenaktivitaetstag ")},
+      {"CreationLocator", [](ContestRecord& r) { r.Set(contest::kCreationLocator, "JO43AB"); }, 50,
+       7, Text("JO43AB")},
+      {"OwnDok", [](ContestRecord& r) { r.Set(contest::kOwnDok, "I01"); }, 57, 14, Text("I01")},
       {"ExtraNumber",
-       [](ContestRecord& r) { r.SetExtraNumber(-1); },
+       [](ContestRecord& r) { r.Set(contest::kExtraNumber, -1); },
        158,
        4,
        {0xFF, 0xFF, 0xFF, 0xFF}},
-      {"OwnCall", [](ContestRecord& r) { r.SetOwnCall("DL1ABC/P"); }, 166, 13, Text("DL1ABC/P")},
-      {"ClubCode", [](ContestRecord& r) { r.SetClubCode("NRC123"); }, 183, 7, Text("NRC123")},
-      {"ContestType", [](ContestRecord& r) { r.SetContestType('I'); }, 191, 1, {'I'}},
-      {"DateAuto", [](ContestRecord& r) { r.SetDateAuto(true); }, 192, 1, {255}},
-      {"TimeAuto", [](ContestRecord& r) { r.SetTimeAuto(true); }, 193, 1, {255}},
+      {"OwnCall", [](ContestRecord& r) { r.Set(contest::kOwnCall, "DL1ABC/P"); }, 166, 13,
+       Text("DL1ABC/P")},
+      {"ClubCode", [](ContestRecord& r) { r.Set(contest::kClubCode, "NRC123"); }, 183, 7,
+       Text("NRC123")},
+      {"ContestType", [](ContestRecord& r) { r.Set(contest::kContestType, 'I'); }, 191, 1, {'I'}},
+      {"DateAuto", [](ContestRecord& r) { r.Set(contest::kDateAuto, true); }, 192, 1, {255}},
+      {"TimeAuto", [](ContestRecord& r) { r.Set(contest::kTimeAuto, true); }, 193, 1, {255}},
       {"SaveMark", [](ContestRecord& r) { r.StampSaveMark(); }, 194, 1, {'D'}},
-      {"RstSentFree", [](ContestRecord& r) { r.SetRstSentFree(true); }, 246, 1, {255}},
-      {"RstRcvdFree", [](ContestRecord& r) { r.SetRstRcvdFree(true); }, 247, 1, {255}},
-      {"OptionsLocked", [](ContestRecord& r) { r.SetOptionsLocked(true); }, 248, 1, {255}},
-      {"QslSentDefault", [](ContestRecord& r) { r.SetQslSentDefault('J'); }, 249, 1, {'J'}},
-      {"QslRcvdDefault", [](ContestRecord& r) { r.SetQslRcvdDefault('N'); }, 250, 1, {'N'}},
-      {"ParticipationType", [](ContestRecord& r) { r.SetParticipationType(2); }, 251, 1, {2}},
-      {"StartSsb", [](ContestRecord& r) { r.SetStartSsb(true); }, 252, 1, {255}},
+      {"RstSentFree", [](ContestRecord& r) { r.Set(contest::kRstSentFree, true); }, 246, 1, {255}},
+      {"RstRcvdFree", [](ContestRecord& r) { r.Set(contest::kRstRcvdFree, true); }, 247, 1, {255}},
+      {"OptionsLocked",
+       [](ContestRecord& r) { r.Set(contest::kOptionsLocked, true); },
+       248,
+       1,
+       {255}},
+      {"QslSentDefault",
+       [](ContestRecord& r) { r.Set(contest::kQslSentDefault, 'J'); },
+       249,
+       1,
+       {'J'}},
+      {"QslRcvdDefault",
+       [](ContestRecord& r) { r.Set(contest::kQslRcvdDefault, 'N'); },
+       250,
+       1,
+       {'N'}},
+      {"ParticipationType",
+       [](ContestRecord& r) { r.Set(contest::kParticipationType, 2); },
+       251,
+       1,
+       {2}},
+      {"StartSsb", [](ContestRecord& r) { r.Set(contest::kStartSsb, true); }, 252, 1, {255}},
       {"NoteGeometry",
        [](ContestRecord& r) { r.SetNoteGeometry(10, 20, 300, -1); },
        253,
        8,
        {0x0A, 0x00, 0x14, 0x00, 0x2C, 0x01, 0xFF, 0xFF}},
-      {"StartFm", [](ContestRecord& r) { r.SetStartFm(true); }, 291, 1, {255}},
-      {"StartPr", [](ContestRecord& r) { r.SetStartPr(true); }, 292, 1, {255}},
-      {"BandAuto", [](ContestRecord& r) { r.SetBandAuto(true); }, 293, 1, {255}},
-      {"OwnPostcode", [](ContestRecord& r) { r.SetOwnPostcode("26123"); }, 294, 6, Text("26123")},
-      {"PartyAnswer", [](ContestRecord& r) { r.SetPartyAnswer(true); }, 300, 1, {255}},
+      {"StartFm", [](ContestRecord& r) { r.Set(contest::kStartFm, true); }, 291, 1, {255}},
+      {"StartPr", [](ContestRecord& r) { r.Set(contest::kStartPr, true); }, 292, 1, {255}},
+      {"BandAuto", [](ContestRecord& r) { r.Set(contest::kBandAuto, true); }, 293, 1, {255}},
+      {"OwnPostcode", [](ContestRecord& r) { r.Set(contest::kOwnPostcode, "26123"); }, 294, 6,
+       Text("26123")},
+      {"PartyAnswer", [](ContestRecord& r) { r.Set(contest::kPartyAnswer, true); }, 300, 1, {255}},
       {"UsesEvaluationRecord",
-       [](ContestRecord& r) { r.SetUsesEvaluationRecord(true); },
+       [](ContestRecord& r) { r.Set(contest::kUsesEvaluationRecord, true); },
        369,
        1,
        {255}},
-      {"OwnLdk", [](ContestRecord& r) { ASSERT_TRUE(r.SetOwnLdk("HVL")); }, 370, 4, Text("HVL")},
-      {"ManualTimes", [](ContestRecord& r) { r.SetManualTimes(kManualEndTime); }, 374, 1, {0x08}},
-      {"SlotQso1", [](ContestRecord& r) { r.SetSlotQso(1, 0x0102); }, 196, 2, {0x02, 0x01}},
-      {"SlotQso5", [](ContestRecord& r) { r.SetSlotQso(5, 0x0102); }, 204, 2, {0x02, 0x01}},
-      {"SlotMulti1", [](ContestRecord& r) { r.SetSlotMulti(1, 7); }, 206, 2, {7, 0}},
-      {"SlotMulti5", [](ContestRecord& r) { r.SetSlotMulti(5, 7); }, 214, 2, {7, 0}},
+      {"OwnLdk", [](ContestRecord& r) { ASSERT_TRUE(r.Set(contest::kOwnLdk, "HVL")); }, 370, 4,
+       Text("HVL")},
+      {"ManualTimes",
+       [](ContestRecord& r) { r.Set(contest::kManualTimes, kManualEndTime); },
+       374,
+       1,
+       {0x08}},
+      {"SlotQso1",
+       [](ContestRecord& r) { r.Set(contest::kSlotQso, 1, 0x0102); },
+       196,
+       2,
+       {0x02, 0x01}},
+      {"SlotQso5",
+       [](ContestRecord& r) { r.Set(contest::kSlotQso, 5, 0x0102); },
+       204,
+       2,
+       {0x02, 0x01}},
+      {"SlotMulti1", [](ContestRecord& r) { r.Set(contest::kSlotMulti, 1, 7); }, 206, 2, {7, 0}},
+      {"SlotMulti5", [](ContestRecord& r) { r.Set(contest::kSlotMulti, 5, 7); }, 214, 2, {7, 0}},
       {"SlotPoints1",
-       [](ContestRecord& r) { r.SetSlotPoints(1, 70000); },
+       [](ContestRecord& r) { r.Set(contest::kSlotPoints, 1, 70000); },
        226,
        4,
        {0x70, 0x11, 0x01, 0x00}},
       {"SlotPoints5",
-       [](ContestRecord& r) { r.SetSlotPoints(5, 70000); },
+       [](ContestRecord& r) { r.Set(contest::kSlotPoints, 5, 70000); },
        242,
        4,
        {0x70, 0x11, 0x01, 0x00}},
-      {"SlotMulti2_1", [](ContestRecord& r) { r.SetSlotMulti2(1, 3); }, 261, 2, {3, 0}},
-      {"SlotMulti2_5", [](ContestRecord& r) { r.SetSlotMulti2(5, 3); }, 269, 2, {3, 0}},
-      {"SlotMulti3_1", [](ContestRecord& r) { r.SetSlotMulti3(1, 4); }, 281, 2, {4, 0}},
-      {"SlotMulti3_5", [](ContestRecord& r) { r.SetSlotMulti3(5, 4); }, 289, 2, {4, 0}},
-      {"SlotQso6", [](ContestRecord& r) { r.SetSlotQso(6, 11); }, 341, 2, {11, 0}},
-      {"SlotMulti6", [](ContestRecord& r) { r.SetSlotMulti(6, 12); }, 343, 2, {12, 0}},
-      {"SlotPoints6", [](ContestRecord& r) { r.SetSlotPoints(6, 13); }, 345, 4, {13, 0, 0, 0}},
-      {"SlotMulti2_6", [](ContestRecord& r) { r.SetSlotMulti2(6, 14); }, 349, 2, {14, 0}},
-      {"SlotMulti3_6", [](ContestRecord& r) { r.SetSlotMulti3(6, 15); }, 353, 2, {15, 0}},
-      {"SlotQso7", [](ContestRecord& r) { r.SetSlotQso(7, 21); }, 355, 2, {21, 0}},
-      {"SlotMulti7", [](ContestRecord& r) { r.SetSlotMulti(7, 22); }, 357, 2, {22, 0}},
+      {"SlotMulti2_1", [](ContestRecord& r) { r.Set(contest::kSlotMulti2, 1, 3); }, 261, 2, {3, 0}},
+      {"SlotMulti2_5", [](ContestRecord& r) { r.Set(contest::kSlotMulti2, 5, 3); }, 269, 2, {3, 0}},
+      {"SlotMulti3_1", [](ContestRecord& r) { r.Set(contest::kSlotMulti3, 1, 4); }, 281, 2, {4, 0}},
+      {"SlotMulti3_5", [](ContestRecord& r) { r.Set(contest::kSlotMulti3, 5, 4); }, 289, 2, {4, 0}},
+      {"SlotQso6", [](ContestRecord& r) { r.Set(contest::kSlotQso, 6, 11); }, 341, 2, {11, 0}},
+      {"SlotMulti6", [](ContestRecord& r) { r.Set(contest::kSlotMulti, 6, 12); }, 343, 2, {12, 0}},
+      {"SlotPoints6",
+       [](ContestRecord& r) { r.Set(contest::kSlotPoints, 6, 13); },
+       345,
+       4,
+       {13, 0, 0, 0}},
+      {"SlotMulti2_6",
+       [](ContestRecord& r) { r.Set(contest::kSlotMulti2, 6, 14); },
+       349,
+       2,
+       {14, 0}},
+      {"SlotMulti3_6",
+       [](ContestRecord& r) { r.Set(contest::kSlotMulti3, 6, 15); },
+       353,
+       2,
+       {15, 0}},
+      {"SlotQso7", [](ContestRecord& r) { r.Set(contest::kSlotQso, 7, 21); }, 355, 2, {21, 0}},
+      {"SlotMulti7", [](ContestRecord& r) { r.Set(contest::kSlotMulti, 7, 22); }, 357, 2, {22, 0}},
       {"SlotPoints7",
-       [](ContestRecord& r) { r.SetSlotPoints(7, -2); },
+       [](ContestRecord& r) { r.Set(contest::kSlotPoints, 7, -2); },
        359,
        4,
        {0xFE, 0xFF, 0xFF, 0xFF}},
-      {"SlotMulti2_7", [](ContestRecord& r) { r.SetSlotMulti2(7, 24); }, 363, 2, {24, 0}},
-      {"SlotMulti3_7", [](ContestRecord& r) { r.SetSlotMulti3(7, 25); }, 367, 2, {25, 0}},
+      {"SlotMulti2_7",
+       [](ContestRecord& r) { r.Set(contest::kSlotMulti2, 7, 24); },
+       363,
+       2,
+       {24, 0}},
+      {"SlotMulti3_7",
+       [](ContestRecord& r) { r.Set(contest::kSlotMulti3, 7, 25); },
+       367,
+       2,
+       {25, 0}},
   };
 }
 
@@ -200,40 +260,40 @@ TEST(ContestRecordRead, ReadsEveryFieldFromItsOffset) {
   Put(raw, 374, {0x05});
   auto r = ContestRecord::FromBytes(raw);
   ASSERT_TRUE(r.has_value());
-  EXPECT_EQ(r->ContestNumber(), 7);
-  EXPECT_EQ(r->StartDate(), 149295);
-  EXPECT_EQ(r->EndDate(), 149296);
-  EXPECT_EQ(r->StartTime(), 28800);
-  EXPECT_EQ(r->EndTime(), 41400);
-  EXPECT_EQ(r->ContestTitle(), "Nordsee");
-  EXPECT_EQ(r->CreationLocator(), "JO43AB");
-  EXPECT_EQ(r->OwnDok(), "I01");
-  EXPECT_EQ(r->TxEquipment(), "FT-817 5 W");
-  EXPECT_EQ(r->ExtraNumber(), -1);
-  EXPECT_EQ(r->OwnCall(), "DL1ABC");
-  EXPECT_EQ(r->ClubCode(), "NRC1");
-  EXPECT_EQ(r->IndexChar(), 'X');
-  EXPECT_EQ(r->ContestType(), 'I');
-  EXPECT_TRUE(r->DateAuto());
-  EXPECT_FALSE(r->TimeAuto());
-  EXPECT_FALSE(r->RstSentFree());
-  EXPECT_TRUE(r->RstRcvdFree());
-  EXPECT_FALSE(r->OptionsLocked());
-  EXPECT_EQ(r->QslSentDefault(), 'J');
-  EXPECT_EQ(r->QslRcvdDefault(), ' ');
-  EXPECT_EQ(r->ParticipationType(), 2);
-  EXPECT_TRUE(r->StartSsb());
-  EXPECT_EQ(r->NoteTop(), 1);
-  EXPECT_EQ(r->NoteLeft(), 2);
-  EXPECT_EQ(r->NoteWidth(), 3);
-  EXPECT_EQ(r->NoteHeight(), 4);
-  EXPECT_FALSE(r->StartFm());
-  EXPECT_TRUE(r->StartPr());
-  EXPECT_FALSE(r->BandAuto());
-  EXPECT_EQ(r->OwnPostcode(), "26123");
-  EXPECT_TRUE(r->PartyAnswer());
-  EXPECT_TRUE(r->UsesEvaluationRecord());
-  EXPECT_EQ(r->OwnLdk(), "HVL");
+  EXPECT_EQ(r->Get(contest::kContestNumber), 7);
+  EXPECT_EQ(r->Get(contest::kStartDate), 149295);
+  EXPECT_EQ(r->Get(contest::kEndDate), 149296);
+  EXPECT_EQ(r->Get(contest::kStartTime), 28800);
+  EXPECT_EQ(r->Get(contest::kEndTime), 41400);
+  EXPECT_EQ(r->Get(contest::kContestTitle), "Nordsee");
+  EXPECT_EQ(r->Get(contest::kCreationLocator), "JO43AB");
+  EXPECT_EQ(r->Get(contest::kOwnDok), "I01");
+  EXPECT_EQ(r->Get(contest::kTxEquipment), "FT-817 5 W");
+  EXPECT_EQ(r->Get(contest::kExtraNumber), -1);
+  EXPECT_EQ(r->Get(contest::kOwnCall), "DL1ABC");
+  EXPECT_EQ(r->Get(contest::kClubCode), "NRC1");
+  EXPECT_EQ(r->Get(contest::kIndexChar), 'X');
+  EXPECT_EQ(r->Get(contest::kContestType), 'I');
+  EXPECT_TRUE(r->Get(contest::kDateAuto));
+  EXPECT_FALSE(r->Get(contest::kTimeAuto));
+  EXPECT_FALSE(r->Get(contest::kRstSentFree));
+  EXPECT_TRUE(r->Get(contest::kRstRcvdFree));
+  EXPECT_FALSE(r->Get(contest::kOptionsLocked));
+  EXPECT_EQ(r->Get(contest::kQslSentDefault), 'J');
+  EXPECT_EQ(r->Get(contest::kQslRcvdDefault), ' ');
+  EXPECT_EQ(r->Get(contest::kParticipationType), 2);
+  EXPECT_TRUE(r->Get(contest::kStartSsb));
+  EXPECT_EQ(r->Get(contest::kNoteTop), 1);
+  EXPECT_EQ(r->Get(contest::kNoteLeft), 2);
+  EXPECT_EQ(r->Get(contest::kNoteWidth), 3);
+  EXPECT_EQ(r->Get(contest::kNoteHeight), 4);
+  EXPECT_FALSE(r->Get(contest::kStartFm));
+  EXPECT_TRUE(r->Get(contest::kStartPr));
+  EXPECT_FALSE(r->Get(contest::kBandAuto));
+  EXPECT_EQ(r->Get(contest::kOwnPostcode), "26123");
+  EXPECT_TRUE(r->Get(contest::kPartyAnswer));
+  EXPECT_TRUE(r->Get(contest::kUsesEvaluationRecord));
+  EXPECT_EQ(r->Get(contest::kOwnLdk), "HVL");
   EXPECT_TRUE(r->IsManual(kManualStartDate));
   EXPECT_FALSE(r->IsManual(kManualEndDate));
   EXPECT_TRUE(r->IsManual(kManualStartTime));
@@ -245,7 +305,7 @@ TEST(ContestRecordRead, FlagsReadAnyNonZeroByteAsOn) {
   raw[192] = 1;  // written by another program as 1 instead of 255
   auto r = ContestRecord::FromBytes(raw);
   ASSERT_TRUE(r.has_value());
-  EXPECT_TRUE(r->DateAuto());
+  EXPECT_TRUE(r->Get(contest::kDateAuto));
 }
 
 TEST(ContestRecordRead, StoredTextLengthAboveCapacityIsLimited) {
@@ -255,7 +315,7 @@ TEST(ContestRecordRead, StoredTextLengthAboveCapacityIsLimited) {
   Put(raw, 370, {200, 'A', 'B', 'C', 0x0F});
   auto r = ContestRecord::FromBytes(raw);
   ASSERT_TRUE(r.has_value());
-  EXPECT_EQ(r->OwnLdk(), "ABC");
+  EXPECT_EQ(r->Get(contest::kOwnLdk), "ABC");
 }
 
 TEST(ContestRecordRead, FromBytesRefusesAnotherLength) {
@@ -267,7 +327,7 @@ TEST(ContestRecordRead, FromBytesRefusesAnotherLength) {
 
 TEST(ContestRecordWrite, CopyToWritesTheStoredForm) {
   ContestRecord r;
-  r.SetContestNumber(3);
+  r.Set(contest::kContestNumber, 3);
   std::vector<uint8_t> buffer(kContestRecordSize + 5, 0xEE);
   ASSERT_TRUE(r.CopyTo(buffer));
   EXPECT_EQ(buffer[4], 3);
@@ -278,8 +338,8 @@ TEST(ContestRecordWrite, CopyToWritesTheStoredForm) {
 
 TEST(ContestRecordWrite, ShorterTextClearsTheRestOfTheField) {
   ContestRecord r;
-  r.SetContestTitle("Aktivitaetstag Nordsee");
-  r.SetContestTitle("KW");
+  r.Set(contest::kContestTitle, "Aktivitaetstag Nordsee");
+  r.Set(contest::kContestTitle, "KW");
   std::array<uint8_t, kContestRecordSize> expected{};
   Put(expected, 24, Text("KW"));
   EXPECT_EQ(r.Bytes(), expected);
@@ -295,13 +355,13 @@ class OwnLdk : public testing::TestWithParam<LdkCase> {};
 TEST_P(OwnLdk, LongerThanThreeIsRefusedAndNeverSpills) {
   const LdkCase& c = GetParam();
   ContestRecord r;
-  ASSERT_TRUE(r.SetOwnLdk("OLD"));
-  r.SetManualTimes(kManualStartDate | kManualEndTime);
+  ASSERT_TRUE(r.Set(contest::kOwnLdk, "OLD"));
+  r.Set(contest::kManualTimes, kManualStartDate | kManualEndTime);
   const auto before = r.Bytes();
 
-  EXPECT_EQ(r.SetOwnLdk(c.text), c.accepted);
-  EXPECT_EQ(r.OwnLdk(), c.accepted ? std::string(c.text) : "OLD");
-  EXPECT_EQ(r.ManualTimes(), kManualStartDate | kManualEndTime);
+  EXPECT_EQ(r.Set(contest::kOwnLdk, c.text), c.accepted);
+  EXPECT_EQ(r.Get(contest::kOwnLdk), c.accepted ? std::string(c.text) : "OLD");
+  EXPECT_EQ(r.Get(contest::kManualTimes), kManualStartDate | kManualEndTime);
   for (size_t i = 0; i < kContestRecordSize; ++i) {
     if (i < 370 || i > 373) {
       EXPECT_EQ(r.Bytes()[i], before[i]) << "byte at offset " << i;
@@ -329,13 +389,13 @@ TEST(ContestRecordManualTimes, MarkingABitKeepsTheOthers) {
 TEST(ContestRecordSlots, SlotNumbersOutsideOneToSevenAreIgnored) {
   ContestRecord r;
   for (int slot : {0, 8, -1}) {
-    r.SetSlotQso(slot, 1);
-    r.SetSlotMulti(slot, 1);
-    r.SetSlotPoints(slot, 1);
-    r.SetSlotMulti2(slot, 1);
-    r.SetSlotMulti3(slot, 1);
-    EXPECT_EQ(r.SlotQso(slot), 0);
-    EXPECT_EQ(r.SlotPoints(slot), 0);
+    r.Set(contest::kSlotQso, slot, 1);
+    r.Set(contest::kSlotMulti, slot, 1);
+    r.Set(contest::kSlotPoints, slot, 1);
+    r.Set(contest::kSlotMulti2, slot, 1);
+    r.Set(contest::kSlotMulti3, slot, 1);
+    EXPECT_EQ(r.Get(contest::kSlotQso, slot), 0);
+    EXPECT_EQ(r.Get(contest::kSlotPoints, slot), 0);
   }
   EXPECT_EQ(r, ContestRecord());
 }
@@ -346,15 +406,15 @@ TEST(ContestRecordSlots, ClearSlotsZeroesAllSevenSlotsAndNothingElse) {
   ASSERT_TRUE(r.has_value());
   r->ClearSlots();
   for (int k = 1; k <= kContestSlots; ++k) {
-    EXPECT_EQ(r->SlotQso(k), 0);
-    EXPECT_EQ(r->SlotMulti(k), 0);
-    EXPECT_EQ(r->SlotPoints(k), 0);
-    EXPECT_EQ(r->SlotMulti2(k), 0);
-    EXPECT_EQ(r->SlotMulti3(k), 0);
+    EXPECT_EQ(r->Get(contest::kSlotQso, k), 0);
+    EXPECT_EQ(r->Get(contest::kSlotMulti, k), 0);
+    EXPECT_EQ(r->Get(contest::kSlotPoints, k), 0);
+    EXPECT_EQ(r->Get(contest::kSlotMulti2, k), 0);
+    EXPECT_EQ(r->Get(contest::kSlotMulti3, k), 0);
   }
   // The unused bytes between the slot groups are not slots.
   for (size_t i : {216, 225, 271, 280, 351, 352, 365, 366}) EXPECT_EQ(r->Bytes()[i], pattern[i]);
-  EXPECT_EQ(r->OwnLdk(), ContestRecord::FromBytes(pattern)->OwnLdk());
+  EXPECT_EQ(r->Get(contest::kOwnLdk), ContestRecord::FromBytes(pattern)->Get(contest::kOwnLdk));
 }
 
 }  // namespace

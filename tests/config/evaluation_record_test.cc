@@ -29,35 +29,62 @@ struct FieldCase {
 
 std::vector<FieldCase> FieldCases() {
   return {
-      {"ContestNumber", [](EvaluationRecord& r) { r.SetContestNumber(12); }, 4, {12, 0, 0, 0}},
-      {"EvalQsoFirst", [](EvaluationRecord& r) { r.SetEvalQso(1, 0x010203); }, 8, {3, 2, 1, 0}},
-      {"EvalQsoLast", [](EvaluationRecord& r) { r.SetEvalQso(100, 9); }, 404, {9, 0, 0, 0}},
-      {"EvalMultiFirst", [](EvaluationRecord& r) { r.SetEvalMulti(1, 9); }, 408, {9, 0, 0, 0}},
+      {"ContestNumber",
+       [](EvaluationRecord& r) { r.Set(evaluation::kContestNumber, 12); },
+       4,
+       {12, 0, 0, 0}},
+      {"EvalQsoFirst",
+       [](EvaluationRecord& r) { r.Set(evaluation::kEvalQso, 1, 0x010203); },
+       8,
+       {3, 2, 1, 0}},
+      {"EvalQsoLast",
+       [](EvaluationRecord& r) { r.Set(evaluation::kEvalQso, 100, 9); },
+       404,
+       {9, 0, 0, 0}},
+      {"EvalMultiFirst",
+       [](EvaluationRecord& r) { r.Set(evaluation::kEvalMulti, 1, 9); },
+       408,
+       {9, 0, 0, 0}},
       {"EvalMultiLast",
-       [](EvaluationRecord& r) { r.SetEvalMulti(100, -1); },
+       [](EvaluationRecord& r) { r.Set(evaluation::kEvalMulti, 100, -1); },
        804,
        {0xFF, 0xFF, 0xFF, 0xFF}},
       {"EvalPointsFirst",
-       [](EvaluationRecord& r) { r.SetEvalPoints(1, 500); },
+       [](EvaluationRecord& r) { r.Set(evaluation::kEvalPoints, 1, 500); },
        808,
        {0xF4, 0x01, 0, 0}},
       {"EvalPointsLast",
-       [](EvaluationRecord& r) { r.SetEvalPoints(100, 500); },
+       [](EvaluationRecord& r) { r.Set(evaluation::kEvalPoints, 100, 500); },
        1204,
        {0xF4, 0x01, 0, 0}},
       {"Column1First",
-       [](EvaluationRecord& r) { r.SetEvalColumnMulti(1, 1, 0x0102); },
+       [](EvaluationRecord& r) { r.Set(evaluation::ColumnMulti(1), 1, 0x0102); },
        1208,
        {2, 1}},
-      {"Column1Last", [](EvaluationRecord& r) { r.SetEvalColumnMulti(1, 100, 3); }, 1406, {3, 0}},
-      {"Column2First", [](EvaluationRecord& r) { r.SetEvalColumnMulti(2, 1, 3); }, 1408, {3, 0}},
-      {"Column3First", [](EvaluationRecord& r) { r.SetEvalColumnMulti(3, 1, 3); }, 1608, {3, 0}},
+      {"Column1Last",
+       [](EvaluationRecord& r) { r.Set(evaluation::ColumnMulti(1), 100, 3); },
+       1406,
+       {3, 0}},
+      {"Column2First",
+       [](EvaluationRecord& r) { r.Set(evaluation::ColumnMulti(2), 1, 3); },
+       1408,
+       {3, 0}},
+      {"Column3First",
+       [](EvaluationRecord& r) { r.Set(evaluation::ColumnMulti(3), 1, 3); },
+       1608,
+       {3, 0}},
       {"Column3Last",
-       [](EvaluationRecord& r) { r.SetEvalColumnMulti(3, 100, -2); },
+       [](EvaluationRecord& r) { r.Set(evaluation::ColumnMulti(3), 100, -2); },
        1806,
        {0xFE, 0xFF}},
-      {"RstNotLocked", [](EvaluationRecord& r) { r.SetRstNotLocked(true); }, 1808, {255}},
-      {"LogUncountedDupes", [](EvaluationRecord& r) { r.SetLogUncountedDupes(true); }, 1809, {255}},
+      {"RstNotLocked",
+       [](EvaluationRecord& r) { r.Set(evaluation::kRstNotLocked, true); },
+       1808,
+       {255}},
+      {"LogUncountedDupes",
+       [](EvaluationRecord& r) { r.Set(evaluation::kLogUncountedDupes, true); },
+       1809,
+       {255}},
   };
 }
 
@@ -99,29 +126,29 @@ TEST(EvaluationRecordRead, ReadsTheArraysAtTheirPositions) {
   raw[1809] = 255;
   auto r = EvaluationRecord::FromBytes(raw);
   ASSERT_TRUE(r.has_value());
-  EXPECT_EQ(r->ContestNumber(), 12);
-  EXPECT_EQ(r->EvalQso(7), 42);
-  EXPECT_EQ(r->EvalQso(6), 0);
-  EXPECT_EQ(r->EvalMulti(100), 5);
-  EXPECT_EQ(r->EvalPoints(2), 10000);
-  EXPECT_EQ(r->EvalColumnMulti(2, 50), 8);
-  EXPECT_EQ(r->EvalColumnMulti(1, 50), 0);
-  EXPECT_FALSE(r->RstNotLocked());
-  EXPECT_TRUE(r->LogUncountedDupes());
+  EXPECT_EQ(r->Get(evaluation::kContestNumber), 12);
+  EXPECT_EQ(r->Get(evaluation::kEvalQso, 7), 42);
+  EXPECT_EQ(r->Get(evaluation::kEvalQso, 6), 0);
+  EXPECT_EQ(r->Get(evaluation::kEvalMulti, 100), 5);
+  EXPECT_EQ(r->Get(evaluation::kEvalPoints, 2), 10000);
+  EXPECT_EQ(r->Get(evaluation::ColumnMulti(2), 50), 8);
+  EXPECT_EQ(r->Get(evaluation::ColumnMulti(1), 50), 0);
+  EXPECT_FALSE(r->Get(evaluation::kRstNotLocked));
+  EXPECT_TRUE(r->Get(evaluation::kLogUncountedDupes));
 }
 
 TEST(EvaluationRecordRead, PositionsAndColumnsOutOfRangeAreIgnored) {
   EvaluationRecord r;
-  r.SetEvalQso(0, 1);
-  r.SetEvalQso(101, 1);
-  r.SetEvalMulti(101, 1);
-  r.SetEvalPoints(-5, 1);
-  r.SetEvalColumnMulti(0, 1, 1);
-  r.SetEvalColumnMulti(4, 1, 1);
-  r.SetEvalColumnMulti(1, 101, 1);
+  r.Set(evaluation::kEvalQso, 0, 1);
+  r.Set(evaluation::kEvalQso, 101, 1);
+  r.Set(evaluation::kEvalMulti, 101, 1);
+  r.Set(evaluation::kEvalPoints, -5, 1);
+  r.Set(evaluation::ColumnMulti(0), 1, 1);
+  r.Set(evaluation::ColumnMulti(4), 1, 1);
+  r.Set(evaluation::ColumnMulti(1), 101, 1);
   EXPECT_EQ(r, EvaluationRecord());
-  EXPECT_EQ(r.EvalQso(101), 0);
-  EXPECT_EQ(r.EvalColumnMulti(4, 1), 0);
+  EXPECT_EQ(r.Get(evaluation::kEvalQso, 101), 0);
+  EXPECT_EQ(r.Get(evaluation::ColumnMulti(4), 1), 0);
   EXPECT_FALSE(EvaluationRecord::FromBytes(std::vector<uint8_t>(379)).has_value());
 }
 

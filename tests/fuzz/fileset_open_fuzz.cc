@@ -37,15 +37,7 @@ class SilentDialogs : public Dialogs {
 std::string SmallKey(int key, std::span<const uint8_t> r) {
   if (r.size() < 32) return {};
   if (key == 1) {
-    std::string k(5, '\0');
-    uint32_t v = GetU32(r.data() + 4);
-    // The 5-byte number key: sign-inverted top nibble with low nibble 1, then 7 bits a byte.
-    k[0] = static_cast<char>((((v >> 24) & 0xF0) ^ 0x80) | 0x01);
-    k[1] = static_cast<char>(((v >> 21) & 0x7F) | 0x80);
-    k[2] = static_cast<char>(((v >> 14) & 0x7F) | 0x80);
-    k[3] = static_cast<char>(((v >> 7) & 0x7F) | 0x80);
-    k[4] = static_cast<char>((v & 0x7F) | 0x80);
-    return k;
+    return NumberToKey(GetI32(r.data() + 4));
   }
   if (key == 2) {
     std::string t = GetText(r.data() + 8, 10);

@@ -53,11 +53,11 @@ class QsoLogNumbering : public testing::Test {
     FileStatus status = NextQsoNumbers(index, band, mode, &numbers);
     EXPECT_TRUE(status.ok()) << status.error();
     QsoRecord r;
-    r.SetCall("DL" + std::to_string(numbers.qso_no) + "ABC");
-    r.SetQsoDate(149295);
-    r.SetQsoTime(28800 + numbers.qso_no);
-    r.SetBand(band);
-    r.SetMode(mode);
+    r.Set(qso::kCall, "DL" + std::to_string(numbers.qso_no) + "ABC");
+    r.Set(qso::kQsoDate, 149295);
+    r.Set(qso::kQsoTime, 28800 + numbers.qso_no);
+    r.Set(qso::kBand, band);
+    r.Set(qso::kMode, mode);
     r.WriteReport(QsoReport::kSent, "59 001");
     ApplyQsoNumbers(numbers, r);
     log_->ClearBuffer();

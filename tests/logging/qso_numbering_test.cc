@@ -64,13 +64,13 @@ class MemoryQsoLog : public QsoLogIndex {
 QsoRecord Qso(char band, const std::string& mode, int32_t qso_no, int32_t seq_a, int32_t seq_b,
               uint16_t mode_seq) {
   QsoRecord r;
-  r.SetCall("DL1ABC");
-  r.SetBand(band);
-  r.SetMode(mode);
-  r.SetQsoNo(qso_no);
-  r.SetBandSeqA(seq_a);
-  r.SetBandSeqB(seq_b);
-  r.SetModeSeq(mode_seq);
+  r.Set(qso::kCall, "DL1ABC");
+  r.Set(qso::kBand, band);
+  r.Set(qso::kMode, mode);
+  r.Set(qso::kQsoNo, qso_no);
+  r.Set(qso::kBandSeqA, seq_a);
+  r.Set(qso::kBandSeqB, seq_b);
+  r.Set(qso::kModeSeq, mode_seq);
   return r;
 }
 
@@ -196,10 +196,10 @@ TEST(QsoNumbering, ReadErrorIsReportedNotTakenForAnEmptyLog) {
 TEST(QsoNumbering, ApplyWritesTheFourFields) {
   QsoRecord r;
   ApplyQsoNumbers({12, 3, 4, 5}, r);
-  EXPECT_EQ(r.QsoNo(), 12);
-  EXPECT_EQ(r.BandSeqA(), 3);
-  EXPECT_EQ(r.BandSeqB(), 4);
-  EXPECT_EQ(r.ModeSeq(), 5);
+  EXPECT_EQ(r.Get(qso::kQsoNo), 12);
+  EXPECT_EQ(r.Get(qso::kBandSeqA), 3);
+  EXPECT_EQ(r.Get(qso::kBandSeqB), 4);
+  EXPECT_EQ(r.Get(qso::kModeSeq), 5);
 }
 
 }  // namespace

@@ -46,34 +46,49 @@ void PrintTo(const FieldCase& c, std::ostream* os) {
 
 std::vector<FieldCase> FieldCases() {
   return {
-      {"RecordNo", [](QsoRecord& r) { r.SetRecordNo(0x0A0B0C0D); }, 4, 4, {0x0D, 0x0C, 0x0B, 0x0A}},
-      {"Call", [](QsoRecord& r) { r.SetCall("DL1ABC/P"); }, 8, 13, Text("DL1ABC/P")},
-      {"CallCutTo12", [](QsoRecord& r) { r.SetCall("DL/PA1234567/P"); }, 8, 13,
+      {"RecordNo",
+       [](QsoRecord& r) { r.Set(qso::kRecordNo, 0x0A0B0C0D); },
+       4,
+       4,
+       {0x0D, 0x0C, 0x0B, 0x0A}},
+      {"Call", [](QsoRecord& r) { r.Set(qso::kCall, "DL1ABC/P"); }, 8, 13, Text("DL1ABC/P")},
+      {"CallCutTo12", [](QsoRecord& r) { r.Set(qso::kCall, "DL/PA1234567/P"); }, 8, 13,
        Text("DL/PA1234567")},
-      {"Locator", [](QsoRecord& r) { r.SetLocator("JO43AB"); }, 21, 7, Text("JO43AB")},
-      {"QsoDate", [](QsoRecord& r) { r.SetQsoDate(-1); }, 28, 4, {0xFF, 0xFF, 0xFF, 0xFF}},
-      {"QsoTime", [](QsoRecord& r) { r.SetQsoTime(28800); }, 32, 4, {0x80, 0x70, 0, 0}},
-      {"Mode", [](QsoRecord& r) { r.SetMode("FSK441"); }, 36, 7, Text("FSK441")},
-      {"NewMultiMark2", [](QsoRecord& r) { r.SetNewMultiMark2("26123"); }, 59, 7, Text("26123")},
-      {"DistanceKm", [](QsoRecord& r) { r.SetDistanceKm(1234); }, 66, 4, {0xD2, 0x04, 0, 0}},
-      {"PrefixEdit", [](QsoRecord& r) { r.SetPrefixEdit("DL1"); }, 70, 7, Text("DL1")},
-      {"MultiPrefix", [](QsoRecord& r) { r.SetMultiPrefix("DL"); }, 77, 7, Text("DL")},
-      {"NameQth", [](QsoRecord& r) { r.SetNameQth("Hans;Emden"); }, 84, 31, Text("Hans;Emden")},
-      {"RegionCode", [](QsoRecord& r) { r.SetRegionCode("26"); }, 116, 3, Text("26")},
-      {"Continent", [](QsoRecord& r) { r.SetContinent("EU"); }, 122, 3, Text("EU")},
-      {"Band", [](QsoRecord& r) { r.SetBand('b'); }, 132, 1, {'b'}},
-      {"BandSeqA", [](QsoRecord& r) { r.SetBandSeqA(300); }, 133, 4, {0x2C, 0x01, 0, 0}},
-      {"Points", [](QsoRecord& r) { r.SetPoints(0xFFFE); }, 137, 2, {0xFE, 0xFF}},
-      {"QslRcvd", [](QsoRecord& r) { r.SetQslRcvd('J'); }, 139, 1, {'J'}},
-      {"Call2", [](QsoRecord& r) { r.SetCall2("DA0XYZ"); }, 140, 13, Text("DA0XYZ")},
-      {"NewMultiMark1", [](QsoRecord& r) { r.SetNewMultiMark1("I01"); }, 153, 7, Text("I01")},
-      {"BandSeqB", [](QsoRecord& r) { r.SetBandSeqB(301); }, 160, 4, {0x2D, 0x01, 0, 0}},
-      {"QsyBand", [](QsoRecord& r) { r.SetQsyBand('c'); }, 165, 1, {'c'}},
-      {"QsoNo", [](QsoRecord& r) { r.SetQsoNo(100000); }, 166, 4, {0xA0, 0x86, 0x01, 0x00}},
-      {"ForeignFlag", [](QsoRecord& r) { r.ClearForeignFlag(); }, 172, 1, {0}},
-      {"QslSend", [](QsoRecord& r) { r.SetQslSend('Y'); }, 193, 1, {'Y'}},
-      {"FreqMHz", [](QsoRecord& r) { r.SetFreqMHz(3.5f); }, 203, 4, {0x00, 0x00, 0x60, 0x40}},
-      {"ModeSeq", [](QsoRecord& r) { r.SetModeSeq(0x1234); }, 213, 2, {0x34, 0x12}},
+      {"Locator", [](QsoRecord& r) { r.Set(qso::kLocator, "JO43AB"); }, 21, 7, Text("JO43AB")},
+      {"QsoDate", [](QsoRecord& r) { r.Set(qso::kQsoDate, -1); }, 28, 4, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"QsoTime", [](QsoRecord& r) { r.Set(qso::kQsoTime, 28800); }, 32, 4, {0x80, 0x70, 0, 0}},
+      {"Mode", [](QsoRecord& r) { r.Set(qso::kMode, "FSK441"); }, 36, 7, Text("FSK441")},
+      {"NewMultiMark2", [](QsoRecord& r) { r.Set(qso::kNewMultiMark2, "26123"); }, 59, 7,
+       Text("26123")},
+      {"DistanceKm",
+       [](QsoRecord& r) { r.Set(qso::kDistanceKm, 1234); },
+       66,
+       4,
+       {0xD2, 0x04, 0, 0}},
+      {"PrefixEdit", [](QsoRecord& r) { r.Set(qso::kPrefixEdit, "DL1"); }, 70, 7, Text("DL1")},
+      {"MultiPrefix", [](QsoRecord& r) { r.Set(qso::kMultiPrefix, "DL"); }, 77, 7, Text("DL")},
+      {"NameQth", [](QsoRecord& r) { r.Set(qso::kNameQth, "Hans;Emden"); }, 84, 31,
+       Text("Hans;Emden")},
+      {"RegionCode", [](QsoRecord& r) { r.Set(qso::kRegionCode, "26"); }, 116, 3, Text("26")},
+      {"Continent", [](QsoRecord& r) { r.Set(qso::kContinent, "EU"); }, 122, 3, Text("EU")},
+      {"Band", [](QsoRecord& r) { r.Set(qso::kBand, 'b'); }, 132, 1, {'b'}},
+      {"BandSeqA", [](QsoRecord& r) { r.Set(qso::kBandSeqA, 300); }, 133, 4, {0x2C, 0x01, 0, 0}},
+      {"Points", [](QsoRecord& r) { r.Set(qso::kPoints, 0xFFFE); }, 137, 2, {0xFE, 0xFF}},
+      {"QslRcvd", [](QsoRecord& r) { r.Set(qso::kQslRcvd, 'J'); }, 139, 1, {'J'}},
+      {"Call2", [](QsoRecord& r) { r.Set(qso::kCall2, "DA0XYZ"); }, 140, 13, Text("DA0XYZ")},
+      {"NewMultiMark1", [](QsoRecord& r) { r.Set(qso::kNewMultiMark1, "I01"); }, 153, 7,
+       Text("I01")},
+      {"BandSeqB", [](QsoRecord& r) { r.Set(qso::kBandSeqB, 301); }, 160, 4, {0x2D, 0x01, 0, 0}},
+      {"QsyBand", [](QsoRecord& r) { r.Set(qso::kQsyBand, 'c'); }, 165, 1, {'c'}},
+      {"QsoNo", [](QsoRecord& r) { r.Set(qso::kQsoNo, 100000); }, 166, 4, {0xA0, 0x86, 0x01, 0x00}},
+      {"ForeignFlag", [](QsoRecord& r) { r.Set(qso::kForeignFlag, 0); }, 172, 1, {0}},
+      {"QslSend", [](QsoRecord& r) { r.Set(qso::kQslSend, 'Y'); }, 193, 1, {'Y'}},
+      {"FreqMHz",
+       [](QsoRecord& r) { r.Set(qso::kFreqMHz, 3.5f); },
+       203,
+       4,
+       {0x00, 0x00, 0x60, 0x40}},
+      {"ModeSeq", [](QsoRecord& r) { r.Set(qso::kModeSeq, 0x1234); }, 213, 2, {0x34, 0x12}},
   };
 }
 
@@ -135,38 +150,38 @@ TEST(QsoRecordRead, ReadsEveryFieldFromItsOffset) {
   Put(raw, 213, {0xFF, 0xFF});
   auto r = QsoRecord::FromBytes(raw);
   ASSERT_TRUE(r.has_value());
-  EXPECT_EQ(r->RecordNo(), 9);
-  EXPECT_EQ(r->Call(), "DL1ABC");
-  EXPECT_EQ(r->Locator(), "JO43");
-  EXPECT_EQ(r->QsoDate(), -1);
-  EXPECT_EQ(r->QsoTime(), 28800);
-  EXPECT_EQ(r->Mode(), "SSB");
-  EXPECT_EQ(r->NewMultiMark2(), "M2");
-  EXPECT_EQ(r->DistanceKm(), 16);
-  EXPECT_EQ(r->PrefixEdit(), "DL1");
-  EXPECT_EQ(r->MultiPrefix(), "DL");
-  EXPECT_EQ(r->NameQth(), "Anna;Aurich");
-  EXPECT_EQ(r->MarkFlag(), 1);
-  EXPECT_EQ(r->RegionCode(), "26");
-  EXPECT_EQ(r->Spare119(), "xy");
-  EXPECT_EQ(r->Continent(), "EU");
-  EXPECT_EQ(r->Band(), 'k');
-  EXPECT_EQ(r->BandSeqA(), 5);
-  EXPECT_EQ(r->Points(), 12);
-  EXPECT_EQ(r->QslRcvd(), 'j');
-  EXPECT_EQ(r->Call2(), "DA0X");
-  EXPECT_EQ(r->NewMultiMark1(), "M1");
-  EXPECT_EQ(r->BandSeqB(), 6);
-  EXPECT_EQ(r->PrefixLocked(), 1);
-  EXPECT_EQ(r->QsyBand(), ' ');
+  EXPECT_EQ(r->Get(qso::kRecordNo), 9);
+  EXPECT_EQ(r->Get(qso::kCall), "DL1ABC");
+  EXPECT_EQ(r->Get(qso::kLocator), "JO43");
+  EXPECT_EQ(r->Get(qso::kQsoDate), -1);
+  EXPECT_EQ(r->Get(qso::kQsoTime), 28800);
+  EXPECT_EQ(r->Get(qso::kMode), "SSB");
+  EXPECT_EQ(r->Get(qso::kNewMultiMark2), "M2");
+  EXPECT_EQ(r->Get(qso::kDistanceKm), 16);
+  EXPECT_EQ(r->Get(qso::kPrefixEdit), "DL1");
+  EXPECT_EQ(r->Get(qso::kMultiPrefix), "DL");
+  EXPECT_EQ(r->Get(qso::kNameQth), "Anna;Aurich");
+  EXPECT_EQ(r->Get(qso::kMarkFlag), 1);
+  EXPECT_EQ(r->Get(qso::kRegionCode), "26");
+  EXPECT_EQ(r->Get(qso::kSpare119), "xy");
+  EXPECT_EQ(r->Get(qso::kContinent), "EU");
+  EXPECT_EQ(r->Get(qso::kBand), 'k');
+  EXPECT_EQ(r->Get(qso::kBandSeqA), 5);
+  EXPECT_EQ(r->Get(qso::kPoints), 12);
+  EXPECT_EQ(r->Get(qso::kQslRcvd), 'j');
+  EXPECT_EQ(r->Get(qso::kCall2), "DA0X");
+  EXPECT_EQ(r->Get(qso::kNewMultiMark1), "M1");
+  EXPECT_EQ(r->Get(qso::kBandSeqB), 6);
+  EXPECT_EQ(r->Get(qso::kPrefixLocked), 1);
+  EXPECT_EQ(r->Get(qso::kQsyBand), ' ');
   EXPECT_FALSE(r->IsQsyMarker());
-  EXPECT_EQ(r->QsoNo(), 42);
-  EXPECT_EQ(r->ForeignQsl1(), 'A');
-  EXPECT_EQ(r->ForeignQsl2(), 'B');
-  EXPECT_EQ(r->ForeignFlag(), 'C');
-  EXPECT_EQ(r->QslSend(), 'N');
-  EXPECT_FLOAT_EQ(r->FreqMHz(), 144.0f);
-  EXPECT_EQ(r->ModeSeq(), 65535);
+  EXPECT_EQ(r->Get(qso::kQsoNo), 42);
+  EXPECT_EQ(r->Get(qso::kForeignQsl1), 'A');
+  EXPECT_EQ(r->Get(qso::kForeignQsl2), 'B');
+  EXPECT_EQ(r->Get(qso::kForeignFlag), 'C');
+  EXPECT_EQ(r->Get(qso::kQslSend), 'N');
+  EXPECT_FLOAT_EQ(r->Get(qso::kFreqMHz), 144.0f);
+  EXPECT_EQ(r->Get(qso::kModeSeq), 65535);
 }
 
 TEST(QsoRecordRead, FromBytesRefusesAnotherLength) {
@@ -283,7 +298,7 @@ TEST(QsyMarker, OnlyABandCodeMarksTheRecord) {
   for (auto [band, marker] : std::vector<std::pair<char, bool>>{
            {0, false}, {' ', false}, {'b', true}, {'k', true}, {'0', true}}) {
     QsoRecord r;
-    r.SetQsyBand(band);
+    r.Set(qso::kQsyBand, band);
     EXPECT_EQ(r.IsQsyMarker(), marker) << "QsyBand " << static_cast<int>(band);
   }
 }

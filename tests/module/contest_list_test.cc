@@ -18,10 +18,10 @@ namespace {
 
 ContestRecord Contest(const std::string& title, char type, int32_t start, int32_t end) {
   ContestRecord c;
-  c.SetContestTitle(title);
-  c.SetContestType(type);
-  c.SetStartDate(start);
-  c.SetEndDate(end);
+  c.Set(contest::kContestTitle, title);
+  c.Set(contest::kContestType, type);
+  c.Set(contest::kStartDate, start);
+  c.Set(contest::kEndDate, end);
   return c;
 }
 
@@ -29,7 +29,7 @@ TEST(ContestListLines, ColumnsOfEachSortOrder) {
   int32_t d1 = *DayNumberOf(2026, 12, 12);
   // The stored title holds 25 characters; the name column adds a blank.
   ContestRecord c = Contest("KW-Test 2026/1 mit einem langen Namen", 'I', d1, 0);
-  c.SetContestNumber(7);
+  c.Set(contest::kContestNumber, 7);
   EXPECT_EQ(ContestListLine(1, c, kDefaultDatePicture),
             " KW-Test 2026/1 mit einem  ;12.12.2026   ;             ");
   EXPECT_EQ(ContestListLine(2, c, kDefaultDatePicture),
@@ -72,7 +72,7 @@ class ContestListFiles : public ::testing::Test {
     contests_->ClearBuffer();
     EXPECT_TRUE(c.CopyTo(contests_->work_buffer()));
     EXPECT_TRUE(contests_->InsertCurrent().ok());
-    return ContestRecord::FromBytes(contests_->work_buffer())->ContestNumber();
+    return ContestRecord::FromBytes(contests_->work_buffer())->Get(contest::kContestNumber);
   }
   std::string dir_;
   FileObject* contests_ = nullptr;
@@ -87,7 +87,8 @@ TEST_F(ContestListFiles, EvaluationRecordIsAddedOnce) {
   int64_t count = 0;
   ASSERT_TRUE(evaluations_->CountRecords(&count).ok());
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(EvaluationRecord::FromBytes(evaluations_->work_buffer())->ContestNumber(), 3);
+  EXPECT_EQ(
+      EvaluationRecord::FromBytes(evaluations_->work_buffer())->Get(evaluation::kContestNumber), 3);
 }
 
 TEST_F(ContestListFiles, DeletingRemovesLogAndEvaluationAndNumbersGoOn) {

@@ -134,7 +134,7 @@ FileStatus Apply(FileObject* qso, const Op& op, Model* model) {
     if (s.ok()) (*model)[op.tag] = Record(qso->image().begin(), qso->image().end());
     return s;
   }
-  FileStatus s = qso->ReadExact(kQsoKeyQsoNumber, NumberKey(op.tag));
+  FileStatus s = qso->ReadExact(kQsoKeyQsoNumber, NumberToKey(op.tag));
   if (!s.ok()) return s;
   if (op.kind == OpKind::kDelete) {
     s = qso->DeleteCurrent();

@@ -66,7 +66,7 @@ TEST_F(CallBookTest, StoreAddsUpdatesAndKeepsTheOtherFields) {
 
   // Fields of other programs survive a DOK change.
   Book()->buffer()[200] = 0x5A;
-  PutText(Book()->buffer() + kCallBookNameOffset, kCallBookNameCapacity, "Hans");
+  call_book::kName.Write(Book()->work_buffer(), "Hans");
   ASSERT_TRUE(Book()->UpdateCurrent().ok());
   ASSERT_TRUE(StoreCallBookDok(Book(), "DL1ABC", "Z9", &result).ok());
   EXPECT_EQ(result, DokStoreResult::kUpdated);

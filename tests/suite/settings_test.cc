@@ -354,7 +354,7 @@ class StationProfileTest : public DataDirTest {
   void AddProfile(FileObject* f, const std::string& name, int size) {
     f->ClearBuffer();
     f->set_record_size(size);
-    PutText(f->buffer() + kProfileNameOffset, kProfileNameCapacity, name);
+    station::kName.Write(f->work_buffer(), name);
     ASSERT_TRUE(f->InsertCurrent().ok());
   }
 };

@@ -76,11 +76,11 @@ class CliContests : public testing::Test {
 ContestRecord Contest(char type, const std::string& title, int32_t start, int32_t end,
                       uint8_t class_number) {
   ContestRecord r;
-  r.SetContestType(type);
-  r.SetContestTitle(title);
-  r.SetStartDate(start);
-  r.SetEndDate(end);
-  r.SetParticipationType(class_number);
+  r.Set(contest::kContestType, type);
+  r.Set(contest::kContestTitle, title);
+  r.Set(contest::kStartDate, start);
+  r.Set(contest::kEndDate, end);
+  r.Set(contest::kParticipationType, class_number);
   return r;
 }
 

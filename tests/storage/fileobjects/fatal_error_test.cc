@@ -93,7 +93,7 @@ TEST_F(FatalErrorTest, StartingTwiceShowsStartupFailure) {
 // at 8 (key 2, duplicates).
 std::string VarKey(int key, std::span<const uint8_t> r) {
   if (r.size() < 19) return {};
-  if (key == 1) return NumberKey(GetI32(r.data() + 4));
+  if (key == 1) return NumberToKey(GetI32(r.data() + 4));
   if (key == 2) return Padded(GetText(r.data() + 8, 10), 10);
   return {};
 }

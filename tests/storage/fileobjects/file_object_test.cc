@@ -96,9 +96,9 @@ TEST_F(FileObjectTest, AutoNumberCountsPerKeyPrefix) {
 TEST_F(FileObjectTest, AutoNumberContinuesAfterHighestEvenWithGaps) {
   FileObject* o = Acquire();
   for (int i = 0; i < 5; ++i) Insert(o, "N" + std::to_string(i), "C" + std::to_string(i));
-  ASSERT_TRUE(o->ReadExact(1, NumberKey(5)).ok());
+  ASSERT_TRUE(o->ReadExact(1, NumberToKey(5)).ok());
   ASSERT_TRUE(o->DeleteCurrent().ok());
-  ASSERT_TRUE(o->ReadExact(1, NumberKey(2)).ok());
+  ASSERT_TRUE(o->ReadExact(1, NumberToKey(2)).ok());
   ASSERT_TRUE(o->DeleteCurrent().ok());
   EXPECT_EQ(Insert(o, "AFTER", "C9"), 5);  // highest in use is 4
 }
@@ -296,7 +296,7 @@ TEST_F(FileObjectTest, DeleteToleratesMissingIndexEntry) {
   EXPECT_TRUE(o->DeleteCurrent().ok());
   g_shift_names = false;
   EXPECT_EQ(o->ReadExact(3, Padded("C1", 6)).error(), kErrKeyNotFound);
-  EXPECT_EQ(o->ReadExact(1, NumberKey(1)).error(), kErrKeyNotFound);
+  EXPECT_EQ(o->ReadExact(1, NumberToKey(1)).error(), kErrKeyNotFound);
   int64_t count = 0;
   ASSERT_TRUE(o->CountRecords(&count).ok());
   EXPECT_EQ(count, 1);
@@ -348,7 +348,7 @@ TEST_F(FileObjectTest, FailedReadsLeaveBuffersAsTheyWere) {
   FileObject* o = Acquire();
   Insert(o, "ALPHA", "C1");
   Insert(o, "BRAVO", "C2");
-  ASSERT_TRUE(o->ReadExact(1, NumberKey(2)).ok());
+  ASSERT_TRUE(o->ReadExact(1, NumberToKey(2)).ok());
   ASSERT_TRUE(o->DeleteCurrent().ok());
   ASSERT_TRUE(o->ReadFirst(1).ok());
   std::vector<uint8_t> before(o->work_buffer().begin(), o->work_buffer().end());

@@ -57,19 +57,6 @@ inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-// The 5-byte order-preserving key of a signed number, as the module's key builders make it.
-inline std::string NumberKey(int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  uint8_t b3 = v >> 24, b2 = v >> 16, b1 = v >> 8, b0 = v;
-  std::string k(5, '\0');
-  k[0] = static_cast<char>(((b3 & 0xF0) ^ 0x80) | 0x01);
-  k[1] = static_cast<char>(((b3 << 3) | (b2 >> 5)) | 0x80);
-  k[2] = static_cast<char>(((b2 << 2) | (b1 >> 6)) | 0x80);
-  k[3] = static_cast<char>(((b1 << 1) | (b0 >> 7)) | 0x80);
-  k[4] = static_cast<char>(b0 | 0x80);
-  return k;
-}
-
 // The test file "TFILE" (64-byte records):
 //
 //   OFFSET  SIZE  FIELD
@@ -80,10 +67,10 @@ inline std::string NumberKey(int32_t value) {
 //   26      1     group character
 //
 //   key  length  dups  built as
-//   1    5       no    NumberKey(number)
+//   1    5       no    NumberToKey(number)
 //   2    10      yes   name, blank-padded to 10
 //   3    6       no    code, blank-padded to 6
-//   4    6       no    group + NumberKey(number)  (auto-number per group when chosen)
+//   4    6       no    group + NumberToKey(number)  (auto-number per group when chosen)
 inline constexpr int kTestRecordLength = 64;
 
 inline std::string Padded(std::string text, size_t width) {
@@ -95,13 +82,13 @@ inline std::string BuildTestKey(int key, std::span<const uint8_t> r) {
   if (r.size() < 27) return {};
   switch (key) {
     case 1:
-      return NumberKey(GetI32(r.data() + 4));
+      return NumberToKey(GetI32(r.data() + 4));
     case 2:
       return Padded(GetText(r.data() + 8, 10), 10);
     case 3:
       return Padded(GetText(r.data() + 19, 6), 6);
     case 4:
-      return std::string(1, static_cast<char>(r[26])) + NumberKey(GetI32(r.data() + 4));
+      return std::string(1, static_cast<char>(r[26])) + NumberToKey(GetI32(r.data() + 4));
     default:
       return {};
   }

@@ -154,7 +154,9 @@ TEST_F(FileAcquisition, FileSetWithOtherKeysIsRebuiltToTheDefinition) {
   engine::Fileblock* fb = nullptr;
   ASSERT_EQ(engine::OpenFileblock(dir_.File("KVKK"), false, &fb), 0);
   testing::RecordBuilder contest(kContestRecordLength);
-  contest.I32(4, 7).Text(24, "Old").Byte(191, 'I');
+  contest.Set(contest::kContestNumber, 7)
+      .Set(contest::kContestTitle, "Old")
+      .Set(contest::kContestType, 'I');
   int32_t recno = 0;
   ASSERT_EQ(engine::InsertRecord(fb, contest.span(), recno), 0);
   ASSERT_EQ(engine::InsertKey(fb, 1, recno, NumberToKey(7)), 0);

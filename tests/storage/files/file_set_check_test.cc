@@ -26,7 +26,10 @@ class FileSetCheckTest : public ::testing::Test {
 
   static RecordBuilder Contest(int32_t number, const char* title) {
     RecordBuilder r(kContestRecordLength);
-    r.I32(4, number).I32(8, 150000 + number).Text(24, title).Byte(191, 'I');
+    r.Set(contest::kContestNumber, number)
+        .Set(contest::kStartDate, 150000 + number)
+        .Set(contest::kContestTitle, title)
+        .Set(contest::kContestType, 'I');
     return r;
   }
 

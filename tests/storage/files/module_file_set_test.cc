@@ -200,7 +200,11 @@ TEST(ModuleFileSet, FindsDefinitionsByName) {
 
 TEST(ContestFileKeys, EveryKeyOfASampleContest) {
   RecordBuilder r(kContestRecordLength);
-  r.I32(4, 12).I32(8, 153000).Text(24, "KW-Test 2008/1").Byte(190, 0).Byte(191, 'I');
+  r.Set(contest::kContestNumber, 12)
+      .Set(contest::kStartDate, 153000)
+      .Set(contest::kContestTitle, "KW-Test 2008/1")
+      .Set(contest::kIndexChar, '\0')
+      .Set(contest::kContestType, 'I');
   const std::string title = "KW-Test 2008/1           ";  // 25 characters
   EXPECT_EQ(BuildContestKey(1, r.span()), "I" + title);
   EXPECT_EQ(Hex(BuildContestKey(2, r.span())), Hex("I" + Unhex("00 02 55 A8")));
@@ -208,23 +212,23 @@ TEST(ContestFileKeys, EveryKeyOfASampleContest) {
   EXPECT_EQ(BuildContestKey(4, r.span()), std::string(1, '\0'));
   EXPECT_EQ(BuildContestKey(5, r.span()), title);
   // A title of the full 25 characters is kept whole; a stored length above 25 is not trusted.
-  r.Text(24, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  r.Set(contest::kContestTitle, "ABCDEFGHIJKLMNOPQRSTUVWXY");
   EXPECT_EQ(BuildContestKey(5, r.span()), "ABCDEFGHIJKLMNOPQRSTUVWXY");
-  r.Byte(24, 200);
+  r.Byte(contest::kContestTitle.offset, 200);
   EXPECT_EQ(BuildContestKey(5, r.span()), "ABCDEFGHIJKLMNOPQRSTUVWXY");
 }
 
 TEST(SuiteFileKeys, CallBookKeys) {
   RecordBuilder r(kCallBookRecordLength);
-  r.Text(4, "DL1ABC")
-      .Text(22, "1234")
-      .Text(29, "567")
-      .Text(43, "Hans")
-      .Text(96, "X")
-      .Text(107, "12")
-      .Text(233, "ABCDEFGH")
-      .Text(288, "Z")
-      .Text(299, "Z12");
+  r.Set(call_book::kCall, "DL1ABC")
+      .Set(call_book::kAgcw, "1234")
+      .Set(call_book::kDig, "567")
+      .Set(call_book::kName, "Hans")
+      .Set(call_book::kText96, "X")
+      .Set(call_book::kNaval, "12")
+      .Set(*call_book::kExtras.At(1), "ABCDEFGH")
+      .Set(*call_book::kExtras.At(6), "Z")
+      .Set(call_book::kDok, "Z12");
   const std::vector<std::pair<int, std::string>> cases = {
       {1, "DL1ABC    "},           {2, "567   "}, {3, "1234  "}, {4, "X         "},
       {5, "Hans                "}, {6, "  12"},  // blank-filled on the left
@@ -233,7 +237,7 @@ TEST(SuiteFileKeys, CallBookKeys) {
   for (const auto& [key, expected] : cases) {
     EXPECT_EQ(BuildCallBookKey(key, r.span()), expected) << "key " << key;
   }
-  r.Text(107, "1234");
+  r.Set(call_book::kNaval, "1234");
   EXPECT_EQ(BuildCallBookKey(6, r.span()), "1234");
 }
 
@@ -255,7 +259,7 @@ TEST(SuiteFileKeys, NoteRouteAndProfileKeys) {
 
   // A profile record longer than one section: the keys come from its first bytes.
   RecordBuilder profile(kProfileMaxRecordLength);
-  profile.I32(4, 2).Text(8, "Fieldday");
+  profile.Set(station::kNumber, 2).Set(station::kName, "Fieldday");
   EXPECT_EQ(Hex(BuildProfileKey(1, profile.span())), Hex(Unhex("81 80 80 80 82")));
   EXPECT_EQ(BuildProfileKey(2, profile.span()), "Fieldday            ");
 }
@@ -280,22 +284,22 @@ TEST(SuiteFileKeys, CallListKeys) {
 
 TEST(PrefixFileKeys, KeysOfASampleEntry) {
   RecordBuilder r(kPrefixDataRecordLength);
-  r.I32(4, 9)
-      .Text(8, "DL")
-      .Byte(23, 0)
-      .Text(24, "A")
-      .Byte(28, 'J')
-      .Text(37, "DA")
-      .Text(44, "DB")
-      .Text(51, "DC")
-      .Byte(58, 1)
-      .U16(59, 230)
-      .Text(61, "DL")
-      .Text(68, "DL1")
-      .Text(75, "EU")
-      .Byte(78, 14)
-      .Byte(79, 128)
-      .Text(80, "Federal Republic of Germany");
+  r.Set(prefix::kId, 9)
+      .Set(prefix::kLookup, "DL")
+      .Set(prefix::kLimit, 0)
+      .Set(prefix::kSecondId, "A")
+      .Set(prefix::kMark, 'J')
+      .Set(prefix::kRedirections[0], "DA")
+      .Set(prefix::kRedirections[1], "DB")
+      .Set(prefix::kRedirections[2], "DC")
+      .Set(prefix::kChoice, 1)
+      .Set(prefix::kDxcc, 230)
+      .Set(prefix::kDxccPrefix, "DL")
+      .Set(prefix::kSpecialPrefix, "DL1")
+      .Set(prefix::kContinent, "EU")
+      .Set(prefix::kCqZone, 14)
+      .Set(prefix::kItuZone, 128)
+      .Set(prefix::kName, "Federal Republic of Germany");
   const std::vector<std::pair<int, std::string>> cases = {
       {1, Unhex("81 80 80 80 89") + "J"},
       {2, "DL          "},

@@ -16,27 +16,27 @@ using testing::Unhex;
 // A QSO with every keyed field set to a distinct value.
 RecordBuilder SampleQso() {
   RecordBuilder r(kQsoRecordLength);
-  r.I32(4, 17)
-      .Text(8, "PA/DL1ABC")
-      .Text(21, "JO31AB")
-      .I32(28, 153000)  // 00 02 55 A8
-      .I32(32, 45296)   // 12:34:56 = 00 00 B0 F0
-      .Text(36, "CW")
-      .Text(70, "PA")
-      .Text(77, "DL")
-      .Byte(115, 1)
-      .Text(116, "NW")
-      .Text(125, "Z12345")
-      .Byte(132, 'b')
-      .I32(133, 42)
-      .Text(140, "DF0XYZ/QRP")
-      .Text(153, "JO31")
-      .I32(160, 41)
-      .I32(166, 300)
-      .Byte(170, 'X')
-      .Byte(171, 'Y')
-      .Text(194, "67")
-      .U16(213, 7);
+  r.Set(qso::kRecordNo, 17)
+      .Set(qso::kCall, "PA/DL1ABC")
+      .Set(qso::kLocator, "JO31AB")
+      .Set(qso::kQsoDate, 153000)  // 00 02 55 A8
+      .Set(qso::kQsoTime, 45296)   // 12:34:56 = 00 00 B0 F0
+      .Set(qso::kMode, "CW")
+      .Set(qso::kPrefixEdit, "PA")
+      .Set(qso::kMultiPrefix, "DL")
+      .Set(qso::kMarkFlag, 1)
+      .Set(qso::kRegionCode, "NW")
+      .Set(qso::kDokHead, "Z12345")
+      .Set(qso::kBand, 'b')
+      .Set(qso::kBandSeqA, 42)
+      .Set(qso::kCall2, "DF0XYZ/QRP")
+      .Set(qso::kNewMultiMark1, "JO31")
+      .Set(qso::kBandSeqB, 41)
+      .Set(qso::kQsoNo, 300)
+      .Set(qso::kForeignQsl1, 'X')
+      .Set(qso::kForeignQsl2, 'Y')
+      .Set(qso::kDokTail, "67")
+      .Set(qso::kModeSeq, 7);
   return r;
 }
 
@@ -89,7 +89,7 @@ TEST(QsoLogKeys, EveryKeyOfASampleQso) {
 TEST(QsoLogKeys, BaseCallKeysIgnoreDesignatorsAndCase) {
   for (const char* call : {"DL1ABC", "dl1abc/p", "DL1ABC/", "PA/DL1ABC", "DL1ABC/QRP"}) {
     RecordBuilder qso = SampleQso();
-    qso.Text(8, call);
+    qso.Set(qso::kCall, call);
     EXPECT_EQ(BuildQsoLogKey(kQsoKeyCall, qso.span()), kBaseCall) << call;
     EXPECT_EQ(BuildQsoLogKey(kQsoKeyCallDateTime, qso.span()), kBaseCall + kDateTime) << call;
   }
@@ -112,7 +112,7 @@ TEST(QsoLogKeys, Key17TakesTheSecondForeignByteOnlyWhenTheFirstIsEmpty) {
   };
   for (const auto& c : cases) {
     RecordBuilder qso = SampleQso();
-    qso.Byte(170, c.at170).Byte(171, c.at171);
+    qso.Set(qso::kForeignQsl1, c.at170).Set(qso::kForeignQsl2, c.at171);
     EXPECT_EQ(Hex(BuildQsoLogKey(kQsoKeyBandForeignEither, qso.span())), Hex(c.key17)) << c.name;
   }
 }
@@ -121,7 +121,7 @@ TEST(QsoLogKeys, Key7MarksOnlyFlagValueOne) {
   for (auto [flag, key] :
        {std::pair<uint8_t, const char*>{1, "1"}, {0, " "}, {2, " "}, {255, " "}}) {
     RecordBuilder qso = SampleQso();
-    qso.Byte(115, flag);
+    qso.Set(qso::kMarkFlag, flag);
     EXPECT_EQ(BuildQsoLogKey(kQsoKeyMark, qso.span()), key) << int(flag);
   }
 }
@@ -132,16 +132,16 @@ TEST(QsoLogKeys, ModeSequenceKeyReadsOnlyTheTwoByteField) {
   qso.Byte(215, 0xFF);
   EXPECT_EQ(Hex(BuildQsoLogKey(kQsoKeyModeSeqDescending, qso.span())), Hex(expected));
   // The highest mode sequence number sorts first.
-  qso.U16(213, 8);
+  qso.Set(qso::kModeSeq, 8);
   EXPECT_LT(BuildQsoLogKey(kQsoKeyModeSeqDescending, qso.span()), expected);
-  qso.U16(213, 65535);
+  qso.Set(qso::kModeSeq, 65535);
   EXPECT_EQ(Hex(BuildQsoLogKey(kQsoKeyModeSeqDescending, qso.span())),
             Hex("a" + Unhex("81 AF D3 C2 80")));  // 99999999 - 65535 = 99934464
 }
 
 TEST(QsoLogKeys, DokJoinsBothPartsAndPads) {
   RecordBuilder qso = SampleQso();
-  qso.Text(125, "I38").Text(194, "");
+  qso.Set(qso::kDokHead, "I38").Set(qso::kDokTail, "");
   EXPECT_EQ(BuildQsoLogKey(kQsoKeyDok, qso.span()), "I38     ");
   EXPECT_EQ(BuildQsoLogKey(kQsoKeyBandDok, qso.span()), "bI38     ");
 }

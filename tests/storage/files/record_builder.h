@@ -1,5 +1,6 @@
-// Helpers of the file-set tests: a record buffer filled field by field at byte offsets, and hex
-// forms of key strings so that a failing comparison shows readable bytes.
+// Helpers of the file-set tests: a record buffer filled field by field (through the descriptors of
+// a record layout, or at raw byte offsets for damaged or foreign records), and hex forms of key
+// strings so that a failing comparison shows readable bytes.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,22 @@
 #include <vector>
 
 #include "storage/coding.h"
+#include "storage/record_fields.h"
 
 namespace korvelant::testing {
 
 class RecordBuilder {
  public:
   explicit RecordBuilder(size_t size) : bytes_(size, 0) {}
+
+  // A field of a record layout, written as the record classes write it; the field must lie
+  // within the buffer.
+  template <class F>
+  RecordBuilder& Set(const F& field, typename F::Input v) {
+    bytes_.at(field.end() - 1);
+    static_cast<void>(field.Write(bytes_, v));
+    return *this;
+  }
 
   RecordBuilder& Byte(size_t offset, uint8_t v) {
     bytes_.at(offset) = v;
