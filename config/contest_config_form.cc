@@ -55,6 +55,19 @@ std::string PresetTime(const std::string& text) {
   return text;
 }
 
+// A stored date or time below 1 is not set: its field shows nothing.
+std::string StoredDateText(int32_t day) {
+  return day < 1 ? "" : DateText(day, kDatePicture);
+}
+std::string StoredTimeText(int32_t seconds) {
+  return seconds < 1 ? "" : TimeText(seconds, kTimePicture);
+}
+
+// A stored QSL default of 0 is none: its field shows nothing.
+std::string StoredCharText(char c) {
+  return c == 0 ? "" : std::string(1, c);
+}
+
 int SlotIndex(ConfigField field) {
   return static_cast<int>(field) - static_cast<int>(ConfigField::kDateFrom);
 }
@@ -125,18 +138,10 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
   f_.eSWL = station_.swl_number;
 
   // 5. Dates and times.
-  f_.eDatumvon = contest_.Get(contest::kStartDate) < 1
-                     ? ""
-                     : DateText(contest_.Get(contest::kStartDate), kDatePicture);
-  f_.eDatumbis = contest_.Get(contest::kEndDate) < 1
-                     ? ""
-                     : DateText(contest_.Get(contest::kEndDate), kDatePicture);
-  f_.eZeitvon = contest_.Get(contest::kStartTime) < 1
-                    ? ""
-                    : TimeText(contest_.Get(contest::kStartTime), kTimePicture);
-  f_.eZeitbis = contest_.Get(contest::kEndTime) < 1
-                    ? ""
-                    : TimeText(contest_.Get(contest::kEndTime), kTimePicture);
+  f_.eDatumvon = StoredDateText(contest_.Get(contest::kStartDate));
+  f_.eDatumbis = StoredDateText(contest_.Get(contest::kEndDate));
+  f_.eZeitvon = StoredTimeText(contest_.Get(contest::kStartTime));
+  f_.eZeitbis = StoredTimeText(contest_.Get(contest::kEndTime));
 
   // 6. Options.
   f_.time_auto = contest_.Get(contest::kTimeAuto);
@@ -144,12 +149,8 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
   f_.band_auto = definition_.BandFollowsPeriod && contest_.Get(contest::kBandAuto);
   f_.rst_rcvd_fixed = !contest_.Get(contest::kRstRcvdFree);
   f_.rst_sent_fixed = !contest_.Get(contest::kRstSentFree);
-  f_.eQSLw = contest_.Get(contest::kQslSentDefault) == 0
-                 ? ""
-                 : std::string(1, contest_.Get(contest::kQslSentDefault));
-  f_.eqslr = contest_.Get(contest::kQslRcvdDefault) == 0
-                 ? ""
-                 : std::string(1, contest_.Get(contest::kQslRcvdDefault));
+  f_.eQSLw = StoredCharText(contest_.Get(contest::kQslSentDefault));
+  f_.eqslr = StoredCharText(contest_.Get(contest::kQslRcvdDefault));
   f_.rst_not_locked = evaluation_.Get(evaluation::kRstNotLocked);
   f_.log_uncounted_dupes = evaluation_.Get(evaluation::kLogUncountedDupes);
 

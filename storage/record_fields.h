@@ -18,6 +18,9 @@
 // Arrays of fields (per-band slots, per-position statistics) are `FieldArray` (evenly spaced) or
 // `FieldList` (any offsets); their elements are numbered from 1, and an index outside the array
 // reads as 0 and writes nothing.
+//
+// A descriptor is a position in bytes and is not tied to a record type: take a record's fields
+// from its own layout namespace (qso::, contest::, ...).
 #pragma once
 
 #include <algorithm>

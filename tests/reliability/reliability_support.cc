@@ -12,6 +12,7 @@
 #include "storage/coding.h"
 #include "storage/fileobjects/fixture.h"
 #include "storage/files/file_acquisition.h"
+#include "storage/files/qso_layout.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant::reliability {
@@ -53,32 +54,33 @@ WorkDir::~WorkDir() {
 
 Record QsoFor(int32_t tag, int version) {
   Record r(kQsoBytes, 0);
-  uint8_t* p = r.data();
   uint32_t h = static_cast<uint32_t>(tag) * 2654435761u + static_cast<uint32_t>(version) * 40503u;
   auto letter = [&](int shift) { return static_cast<char>('A' + (h >> shift) % 26); };
   std::string call =
       std::string("D") + "LKO"[h % 3] + std::to_string(h % 10) + letter(3) + letter(8) + letter(13);
   if (h % 7 == 0) call += "/P";
-  PutText(p + 8, 12, call);
-  PutText(p + 21, 6, std::string("JO") + std::to_string(10 + h % 90) + letter(5) + letter(9));
-  PutI32(p + 28, 155000 + static_cast<int32_t>(tag / 50));
-  PutI32(p + 32, static_cast<int32_t>((static_cast<uint32_t>(tag) * 37u + version * 11u) % 86400));
-  PutText(p + 36, 6, (h & 1) ? "CW" : "SSB");
-  PutText(p + 70, 6, call.substr(0, 3));
-  PutText(p + 77, 6, call.substr(0, 2));
-  p[115] = static_cast<uint8_t>(h % 5 == 0);
-  PutText(p + 116, 2, std::string(1, letter(17)) + letter(21));
-  PutText(p + 125, 6, std::string(1, letter(2)) + std::to_string(h % 50));
-  p[132] = static_cast<uint8_t>('a' + h % 8);
-  PutI32(p + 133, tag);
-  PutText(p + 140, 12, std::to_string(h % 1000));
-  PutText(p + 153, 6, (h % 11 == 0) ? "NEU" : "");
-  PutI32(p + 160, tag * 3);
-  PutI32(p + 166, tag);
-  p[170] = static_cast<uint8_t>(h % 13 == 0 ? 'Q' : 0);
-  p[171] = static_cast<uint8_t>(h % 17 == 0 ? 'R' : 0);
-  PutText(p + 194, 2, "");
-  PutU16(p + 213, static_cast<uint16_t>(tag % 60000));
+  const std::span<uint8_t> q(r);
+  qso::kCall.Write(q, call);
+  qso::kLocator.Write(q, std::string("JO") + std::to_string(10 + h % 90) + letter(5) + letter(9));
+  qso::kQsoDate.Write(q, 155000 + static_cast<int32_t>(tag / 50));
+  qso::kQsoTime.Write(
+      q, static_cast<int32_t>((static_cast<uint32_t>(tag) * 37u + version * 11u) % 86400));
+  qso::kMode.Write(q, (h & 1) ? "CW" : "SSB");
+  qso::kPrefixEdit.Write(q, call.substr(0, 3));
+  qso::kMultiPrefix.Write(q, call.substr(0, 2));
+  qso::kMarkFlag.Write(q, static_cast<uint8_t>(h % 5 == 0));
+  qso::kRegionCode.Write(q, std::string(1, letter(17)) + letter(21));
+  qso::kDokHead.Write(q, std::string(1, letter(2)) + std::to_string(h % 50));
+  qso::kBand.Write(q, static_cast<char>('a' + h % 8));
+  qso::kBandSeqA.Write(q, tag);
+  qso::kCall2.Write(q, std::to_string(h % 1000));
+  qso::kNewMultiMark1.Write(q, (h % 11 == 0) ? "NEU" : "");
+  qso::kBandSeqB.Write(q, tag * 3);
+  qso::kQsoNo.Write(q, tag);
+  qso::kForeignQsl1.Write(q, static_cast<uint8_t>(h % 13 == 0 ? 'Q' : 0));
+  qso::kForeignQsl2.Write(q, static_cast<uint8_t>(h % 17 == 0 ? 'R' : 0));
+  qso::kDokTail.Write(q, "");
+  qso::kModeSeq.Write(q, static_cast<uint16_t>(tag % 60000));
   return r;
 }
 

@@ -20,11 +20,12 @@
 
 #include "storage/fileobjects/file_object.h"
 #include "storage/fileobjects/file_status.h"
+#include "storage/files/qso_layout.h"
 
 namespace korvelant::reliability {
 
 inline constexpr int32_t kContest = 1;
-inline constexpr int kQsoBytes = 216;
+inline constexpr int kQsoBytes = static_cast<int>(qso::kRecordSize);
 inline constexpr size_t kTagOffset = 166;
 
 bool ShortForm();
