@@ -20,11 +20,16 @@ namespace korvelant::engine {
 
 namespace {
 
-// Room for the items of two pages, the separator and a new item while a full page is shared out.
-uint8_t g_seq[(2 * kPageCapacity + 2) * kMemItemBytes];
-uint8_t* Seq(int i) {
-  return g_seq + static_cast<size_t>(i) * kMemItemBytes;
-}
+// The items of a full page laid out in one row while it is shared with a neighbour or split:
+// room for two pages' items, the separator and the new item. Each insertion owns its own row (on
+// its stack), so that no state outlives the operation or is shared between two file sets.
+class ItemRow {
+ public:
+  uint8_t* operator()(int i) { return bytes_ + static_cast<size_t>(i) * kMemItemBytes; }
+
+ private:
+  uint8_t bytes_[(2 * kPageCapacity + 2) * kMemItemBytes];
+};
 
 int Compare(const SearchPair& p, const uint8_t* it) {
   int c = CompareKeys(reinterpret_cast<const uint8_t*>(p.key.data()), p.key.size(), ItemKey(it),
@@ -130,16 +135,16 @@ int DescendLast(Fileblock& fb, int ix, TreePath& path, int32_t page, int32_t& re
 // With the right neighbour the left page keeps floor(T/2) items, with the left neighbour the
 // full page (on the right) keeps floor(T/2); T counts both pages, the separator and the new item.
 void Redistribute(PageRef& p, int pos, const uint8_t* item, PageRef& b, PageRef& c, int si,
-                  bool right) {
+                  bool right, ItemRow& row) {
   uint8_t* sep = Item(c.data(), si);
   uint8_t* full = p.data();
   int n = ItemCount(full);
   int nb = ItemCount(b.data());
   int t = 0;
   auto put_full = [&]() {
-    for (int i = 1; i <= pos; ++i) std::memcpy(Seq(t++), Item(full, i), kMemItemBytes);
-    std::memcpy(Seq(t++), item, kMemItemBytes);
-    for (int i = pos + 1; i <= n; ++i) std::memcpy(Seq(t++), Item(full, i), kMemItemBytes);
+    for (int i = 1; i <= pos; ++i) std::memcpy(row(t++), Item(full, i), kMemItemBytes);
+    std::memcpy(row(t++), item, kMemItemBytes);
+    for (int i = pos + 1; i <= n; ++i) std::memcpy(row(t++), Item(full, i), kMemItemBytes);
   };
   uint8_t* left_pg = right ? p.data() : b.data();
   uint8_t* right_pg = right ? b.data() : p.data();
@@ -147,23 +152,23 @@ void Redistribute(PageRef& p, int pos, const uint8_t* item, PageRef& b, PageRef&
   if (right) {
     put_full();
   } else {
-    for (int i = 1; i <= nb; ++i) std::memcpy(Seq(t++), Item(b.data(), i), kMemItemBytes);
+    for (int i = 1; i <= nb; ++i) std::memcpy(row(t++), Item(b.data(), i), kMemItemBytes);
   }
   // The separator comes down between the two pages; below it hangs the right page's LeftChild.
-  std::memcpy(Seq(t), sep, kMemItemBytes);
-  SetItemChild(Seq(t++), LeftChild(right_pg));
+  std::memcpy(row(t), sep, kMemItemBytes);
+  SetItemChild(row(t++), LeftChild(right_pg));
   if (right) {
-    for (int i = 1; i <= nb; ++i) std::memcpy(Seq(t++), Item(b.data(), i), kMemItemBytes);
+    for (int i = 1; i <= nb; ++i) std::memcpy(row(t++), Item(b.data(), i), kMemItemBytes);
   } else {
     put_full();
   }
   int keep = right ? t / 2 : (t + 1) / 2 - 1;  // items of the left page
-  std::memcpy(Item(left_pg, 1), Seq(0), static_cast<size_t>(keep) * kMemItemBytes);
+  std::memcpy(Item(left_pg, 1), row(0), static_cast<size_t>(keep) * kMemItemBytes);
   SetItemCount(left_pg, keep);
-  const uint8_t* up = Seq(keep);
+  const uint8_t* up = row(keep);
   SetLeftChild(right_pg, ItemChild(up));
   int rest = t - keep - 1;
-  std::memcpy(Item(right_pg, 1), Seq(keep + 1), static_cast<size_t>(rest) * kMemItemBytes);
+  std::memcpy(Item(right_pg, 1), row(keep + 1), static_cast<size_t>(rest) * kMemItemBytes);
   SetItemCount(right_pg, rest);
   std::memcpy(sep, up, kMemItemBytes);
   SetItemChild(sep, right_page);
@@ -182,6 +187,7 @@ int InsertUpward(Fileblock& fb, int ix, TreePath& path, const uint8_t* new_item)
   const int half = cap / 2;
   uint8_t cur[kMemItemBytes];
   std::memcpy(cur, new_item, kMemItemBytes);
+  ItemRow row;
   for (int level = path.depth - 1;; --level) {
     PageRef p;
     int e = Cache().Get(fb, ix, path.lv[level].page, p);
@@ -208,7 +214,7 @@ int InsertUpward(Fileblock& fb, int ix, TreePath& path, const uint8_t* new_item)
       e = Cache().Get(fb, ix, nb, b);
       if (e) return e;
       if (ItemCount(b.data()) < cap) {
-        Redistribute(p, pos, cur, b, c, right ? s + 1 : s, right);
+        Redistribute(p, pos, cur, b, c, right ? s + 1 : s, right, row);
         return kOk;
       }
     }
@@ -220,15 +226,15 @@ int InsertUpward(Fileblock& fb, int ix, TreePath& path, const uint8_t* new_item)
     e = Cache().New(fb, ix, np, q);
     if (e) return e;
     int t = 0;
-    for (int i = 1; i <= pos; ++i) std::memcpy(Seq(t++), Item(p.data(), i), kMemItemBytes);
-    std::memcpy(Seq(t++), cur, kMemItemBytes);
-    for (int i = pos + 1; i <= n; ++i) std::memcpy(Seq(t++), Item(p.data(), i), kMemItemBytes);
-    std::memcpy(Item(p.data(), 1), Seq(0), static_cast<size_t>(half) * kMemItemBytes);
+    for (int i = 1; i <= pos; ++i) std::memcpy(row(t++), Item(p.data(), i), kMemItemBytes);
+    std::memcpy(row(t++), cur, kMemItemBytes);
+    for (int i = pos + 1; i <= n; ++i) std::memcpy(row(t++), Item(p.data(), i), kMemItemBytes);
+    std::memcpy(Item(p.data(), 1), row(0), static_cast<size_t>(half) * kMemItemBytes);
     SetItemCount(p.data(), half);
-    std::memcpy(cur, Seq(half), kMemItemBytes);
+    std::memcpy(cur, row(half), kMemItemBytes);
     SetLeftChild(q.data(), ItemChild(cur));
     int rest = t - half - 1;
-    std::memcpy(Item(q.data(), 1), Seq(half + 1), static_cast<size_t>(rest) * kMemItemBytes);
+    std::memcpy(Item(q.data(), 1), row(half + 1), static_cast<size_t>(rest) * kMemItemBytes);
     SetItemCount(q.data(), rest);
     SetItemChild(cur, np);
     p.MarkModified();
