@@ -12,7 +12,7 @@
 #include "base/clock.h"
 #include "base/code_page.h"
 #include "base/date_time.h"
-#include "tools/cli.h"
+#include "tools/cli_support.h"
 
 namespace korvelant::cli {
 namespace {
@@ -29,8 +29,8 @@ constexpr const char* kUsage =
 constexpr size_t kOwnLocatorLength = 6;
 
 int Fail(const std::string& text) {
-  std::fprintf(stderr, "korvelant-cli catalogue: %s\n", text.c_str());
-  return 2;
+  std::fprintf(Err(), "korvelant-cli catalogue: %s\n", text.c_str());
+  return kExitUsage;
 }
 
 template <typename T>
@@ -76,15 +76,15 @@ int RunCatalogue(const std::vector<std::string>& args) {
         in.StartDate = *day;
       }
     } else if (a == "--own-dok") {
-      if (!text_option(a, v, contest::kOwnDok.capacity, in.OwnDok)) return 2;
+      if (!text_option(a, v, contest::kOwnDok.capacity, in.OwnDok)) return kExitUsage;
     } else if (a == "--own-postcode") {
-      if (!text_option(a, v, contest::kOwnPostcode.capacity, in.OwnPostcode)) return 2;
+      if (!text_option(a, v, contest::kOwnPostcode.capacity, in.OwnPostcode)) return kExitUsage;
     } else if (a == "--own-ldk") {
-      if (!text_option(a, v, contest::kOwnLdk.capacity, in.OwnLdk)) return 2;
+      if (!text_option(a, v, contest::kOwnLdk.capacity, in.OwnLdk)) return kExitUsage;
     } else if (a == "--club-code") {
-      if (!text_option(a, v, contest::kClubCode.capacity, in.ClubCode)) return 2;
+      if (!text_option(a, v, contest::kClubCode.capacity, in.ClubCode)) return kExitUsage;
     } else if (a == "--locator") {
-      if (!text_option(a, v, kOwnLocatorLength, in.OwnLocator)) return 2;
+      if (!text_option(a, v, kOwnLocatorLength, in.OwnLocator)) return kExitUsage;
     } else if (a == "--extra-number") {
       std::optional<int32_t> n = ParseInteger<int32_t>(v, INT32_MIN, INT32_MAX);
       if (!n) return Fail(a + ": \"" + v + "\" is no whole number");
@@ -94,8 +94,8 @@ int RunCatalogue(const std::vector<std::string>& args) {
     }
   }
   if (positional.empty() || positional.size() > 2) {
-    std::fprintf(stderr, "usage:\n%s\n", kUsage);
-    return 2;
+    std::fprintf(Err(), "usage:\n%s\n", kUsage);
+    return kExitUsage;
   }
   if (positional[0].size() != 1) {
     return Fail("a contest type code is one character, not \"" + positional[0] + "\"");
@@ -110,18 +110,18 @@ int RunCatalogue(const std::vector<std::string>& args) {
   in.Today = today ? *today : CurrentClock().Today();
 
   if (!HasCatalogueEntry(code)) {
-    std::fprintf(stderr, "korvelant-cli catalogue: contest type \"%c\" has no catalogue entry\n",
+    std::fprintf(Err(), "korvelant-cli catalogue: contest type \"%c\" has no catalogue entry\n",
                  code);
   }
   CatalogueBuild build = BuildContestDefinition(code, class_number, in);
   // The information message the program shows in a box goes to stderr here.
   if (!build.Message.empty()) {
-    std::fprintf(stderr, "%s\n", Windows1252ToUtf8(build.Message).c_str());
+    std::fprintf(Err(), "%s\n", Windows1252ToUtf8(build.Message).c_str());
   }
   for (const auto& line : DefinitionLines(build)) {
-    std::printf("%s\n", Windows1252ToUtf8(line).c_str());
+    std::fprintf(Out(), "%s\n", Windows1252ToUtf8(line).c_str());
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return std::fflush(Out()) == 0 ? 0 : 1;
 }
 
 CliRegistration reg({"catalogue", kUsage, RunCatalogue});

@@ -27,32 +27,17 @@
 #include "storage/fileobjects/storage_system.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/module_files.h"
-#include "tools/cli.h"
+#include "tools/cli_support.h"
 
 namespace korvelant::cli {
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitStorage = 2;
-constexpr int kExitUsage = 64;
 
 constexpr const char* kUsage =
     "  contests             list the contests of the contest file (KVKK): contest number,\n"
     "                       type, title, start and end date, class";
 
 constexpr const char* kDatePicture = "dd.mm.yyyy";
-
-int StorageFailure(int error) {
-  std::printf("error %d\n", error);
-  std::fflush(stdout);
-  return kExitStorage;
-}
-
-// Prints one line given as Windows-1252 text.
-void PrintLine(const std::string& windows_text) {
-  std::string line = Windows1252ToUtf8(windows_text) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-}
 
 // `text` cut or filled with blanks to `width` characters (Windows-1252: one byte each).
 std::string Column(std::string text, size_t width) {
@@ -84,29 +69,9 @@ std::string ContestLine(const ContestRecord& contest) {
          DateText(contest.Get(contest::kEndDate), kDatePicture) + "  " + ClassText(contest);
 }
 
-// The storage system for one command. A fatal storage error ends the command with
-// "error NNNNN" and exit status 2.
-class Storage {
- public:
-  Storage() {
-    SetProgramEnd([](int error) { std::exit(StorageFailure(error)); });
-    status_ = StartStorage();
-    if (status_.ok()) EndStorageStartup();
-  }
-  ~Storage() {
-    if (status_.ok()) StopStorage();
-  }
-  Storage(const Storage&) = delete;
-  Storage& operator=(const Storage&) = delete;
-  const FileStatus& status() const { return status_; }
-
- private:
-  FileStatus status_;
-};
-
 int Contests(const std::vector<std::string>& args) {
   if (!args.empty()) {
-    std::fprintf(stderr, "korvelant-cli contests: takes no arguments\nusage:\n%s\n", kUsage);
+    std::fprintf(Err(), "korvelant-cli contests: takes no arguments\nusage:\n%s\n", kUsage);
     return kExitUsage;
   }
   PrintLine("Number  Type  " + Column("Title", contest::kContestTitle.capacity) + "  " +
@@ -115,7 +80,7 @@ int Contests(const std::vector<std::string>& args) {
   std::error_code ec;
   if (!std::filesystem::exists(std::string(kContestFileName) + ".DAT", ec)) return kExitOk;
 
-  Storage storage;
+  StorageSession storage;
   if (!storage.status().ok()) return StorageFailure(storage.status().error());
   FileObject* file = nullptr;
   if (FileStatus s = AcquireFile("", ModuleFile::kContests, &file); !s.ok()) {

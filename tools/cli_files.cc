@@ -30,15 +30,11 @@
 #include "storage/files/file_acquisition.h"
 #include "storage/files/file_set_check.h"
 #include "storage/files/module_file_set.h"
-#include "tools/cli.h"
+#include "tools/cli_support.h"
 
 namespace korvelant::cli {
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFaults = 1;
-constexpr int kExitStorage = 2;
-constexpr int kExitUsage = 64;
 
 constexpr const char* kCheckUsage =
     "  check [DIR]          check every file set of DIR (default: the working directory) with\n"
@@ -59,63 +55,21 @@ constexpr const char* kFileUsage =
     "                       delete the records through the file object; prints each number\n"
     "                       once its delete returned";
 
-int Usage(const char* command, const char* usage, const std::string& why) {
-  std::fprintf(stderr, "korvelant-cli %s: %s\nusage:\n%s\n", command, why.c_str(), usage);
-  return kExitUsage;
-}
-
-int StorageFailure(int error) {
-  std::printf("error %d\n", error);
-  std::fflush(stdout);
-  return kExitStorage;
-}
-
-std::string Hex(std::span<const uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(2 * bytes.size());
-  for (uint8_t b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
-// Hex digits in pairs, either case; blanks and tabs around them are ignored.
-std::optional<std::vector<uint8_t>> ParseHex(std::string_view s) {
+// A record in hex, either case; blanks and tabs around it are ignored.
+std::optional<std::vector<uint8_t>> ParseRecordHex(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
     s.remove_suffix(1);
-  if (s.size() % 2 != 0) return std::nullopt;
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::vector<uint8_t> out;
-  out.reserve(s.size() / 2);
-  for (size_t i = 0; i < s.size(); i += 2) {
-    const int hi = digit(s[i]);
-    const int lo = digit(s[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out.push_back(static_cast<uint8_t>(hi * 16 + lo));
-  }
-  return out;
+  if (s == "-") return std::nullopt;  // a record is never empty
+  std::optional<std::string> bytes = ParseHex(s);
+  if (!bytes) return std::nullopt;
+  return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 std::optional<int32_t> ParseRecordNumber(std::string_view s) {
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || v < 1 || v > INT32_MAX) {
-    return std::nullopt;
-  }
-  return static_cast<int32_t>(v);
-}
-
-int StartEngine() {
-  if (engine::EngineStarted()) return 0;
-  return engine::EngineStart(engine::kDefaultPageBuffers);
+  std::optional<int64_t> v = ParseNumber(s, 1, INT32_MAX);
+  if (!v) return std::nullopt;
+  return static_cast<int32_t>(*v);
 }
 
 // ---- check ----------------------------------------------------------------------------------
@@ -146,11 +100,11 @@ int Check(const std::vector<std::string>& args) {
   }
   bool faults = false;
   for (const FileSetCheck& c : results) {
-    std::printf("%s\n", FaultLine(c).c_str());
+    std::fprintf(Out(), "%s\n", FaultLine(c).c_str());
     if (!c.ok() && !c.rebuild_leftover) faults = true;
   }
   if (results.empty()) {
-    std::fprintf(stderr, "korvelant-cli check: no file sets in %s\n",
+    std::fprintf(Err(), "korvelant-cli check: no file sets in %s\n",
                  directory.empty() ? "the working directory" : directory.c_str());
   }
   return faults ? kExitFaults : kExitOk;
@@ -171,12 +125,12 @@ int Rebuild(const std::vector<std::string>& args) {
   RebuildReport report;
   const FileStatus status = RebuildFileSet(definition->name, *definition, &report);
   if (!status.ok()) return StorageFailure(status.error());
-  std::printf("%s rebuilt: %lld records kept, %lld removed, %lld free slots dropped\n",
+  std::fprintf(Out(), "%s rebuilt: %lld records kept, %lld removed, %lld free slots dropped\n",
               definition->name.c_str(), static_cast<long long>(report.records_kept),
               static_cast<long long>(report.records_removed),
               static_cast<long long>(report.slots_skipped));
   if (report.message_file_written) {
-    std::printf("%s.MSG lists the removed records\n", definition->name.c_str());
+    std::fprintf(Out(), "%s.MSG lists the removed records\n", definition->name.c_str());
   }
   return kExitOk;
 }
@@ -184,28 +138,6 @@ int Rebuild(const std::vector<std::string>& args) {
 CliRegistration rebuild_reg({"rebuild", kRebuildUsage, Rebuild});
 
 // ---- file -----------------------------------------------------------------------------------
-
-// The storage system for one command: started on construction, stopped on destruction. A fatal
-// storage error ends the command with "error NNNNN" and exit status 2 (the message box text and
-// the error trail have been written by then).
-class Storage {
- public:
-  Storage() {
-    SetProgramEnd([](int error) { std::exit(StorageFailure(error)); });
-    status_ = StartStorage();
-    if (status_.ok()) EndStorageStartup();
-  }
-  ~Storage() {
-    if (status_.ok()) StopStorage();
-  }
-  Storage(const Storage&) = delete;
-  Storage& operator=(const Storage&) = delete;
-
-  const FileStatus& status() const { return status_; }
-
- private:
-  FileStatus status_;
-};
 
 // A file object acquired for the command and released at the end.
 class AcquiredFile {
@@ -237,10 +169,10 @@ int FileInsert(const FileDefinition& definition, const std::vector<std::string>&
   // Every line is read and checked first, so that bad input changes nothing.
   std::vector<std::vector<uint8_t>> records;
   std::string text;
-  for (int number = 1; std::getline(std::cin, text); ++number) {
+  for (int number = 1; ReadLine(&text); ++number) {
     if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
     const std::string where = "input line " + std::to_string(number) + ": ";
-    std::optional<std::vector<uint8_t>> record = ParseHex(text);
+    std::optional<std::vector<uint8_t>> record = ParseRecordHex(text);
     if (!record) return Usage("file", kFileUsage, where + "not a record in hex");
     if (record->empty() || record->size() > max_length) {
       return Usage("file", kFileUsage,
@@ -254,7 +186,7 @@ int FileInsert(const FileDefinition& definition, const std::vector<std::string>&
     }
     records.push_back(std::move(*record));
   }
-  Storage storage;
+  StorageSession storage;
   if (!storage.status().ok()) return StorageFailure(storage.status().error());
   AcquiredFile file;
   if (FileStatus s = file.Acquire(definition); !s.ok()) return StorageFailure(s.error());
@@ -267,8 +199,8 @@ int FileInsert(const FileDefinition& definition, const std::vector<std::string>&
     }
     if (FileStatus s = file->InsertCurrent(); !s.ok()) return StorageFailure(s.error());
     // Only now is the record stored (and flushed where the file wants it).
-    std::printf("%d\n", static_cast<int>(file->current_record()));
-    std::fflush(stdout);
+    std::fprintf(Out(), "%d\n", static_cast<int>(file->current_record()));
+    std::fflush(Out());
   }
   if (FileStatus s = file.Release(); !s.ok()) return StorageFailure(s.error());
   return kExitOk;
@@ -276,7 +208,7 @@ int FileInsert(const FileDefinition& definition, const std::vector<std::string>&
 
 int FileRecords(const FileDefinition& definition, const std::vector<std::string>& args) {
   if (!args.empty()) return Usage("file", kFileUsage, "records takes only NAME");
-  Storage storage;
+  StorageSession storage;
   if (!storage.status().ok()) return StorageFailure(storage.status().error());
   AcquiredFile file;
   if (FileStatus s = file.Acquire(definition); !s.ok()) return StorageFailure(s.error());
@@ -294,9 +226,9 @@ int FileRecords(const FileDefinition& definition, const std::vector<std::string>
     if (!s.ok()) return StorageFailure(s.error());
     ++seen;
     const auto bytes = file->work_buffer().first(static_cast<size_t>(file->record_size()));
-    std::printf("%lld %s\n", static_cast<long long>(recno), Hex(bytes).c_str());
+    std::fprintf(Out(), "%lld %s\n", static_cast<long long>(recno), Hex(bytes).c_str());
   }
-  std::fflush(stdout);
+  std::fflush(Out());
   if (FileStatus s = file.Release(); !s.ok()) return StorageFailure(s.error());
   return kExitOk;
 }
@@ -310,7 +242,7 @@ int FileDelete(const FileDefinition& definition, const std::vector<std::string>&
     if (!recno) return Usage("file", kFileUsage, "RECNO \"" + arg + "\" is not a record number");
     if (seen.insert(*recno).second) doomed.push_back(*recno);
   }
-  Storage storage;
+  StorageSession storage;
   if (!storage.status().ok()) return StorageFailure(storage.status().error());
   AcquiredFile file;
   if (FileStatus s = file.Acquire(definition); !s.ok()) return StorageFailure(s.error());
@@ -318,7 +250,7 @@ int FileDelete(const FileDefinition& definition, const std::vector<std::string>&
   for (int32_t recno : doomed) {
     const FileStatus s = file->ReadRecordNumber(recno);
     if (s.error() == kErrRecordDeleted) {
-      std::fprintf(stderr, "korvelant-cli file delete: record %d is not a live record of %s\n",
+      std::fprintf(Err(), "korvelant-cli file delete: record %d is not a live record of %s\n",
                    static_cast<int>(recno), definition.name.c_str());
       return kExitUsage;
     }
@@ -329,8 +261,8 @@ int FileDelete(const FileDefinition& definition, const std::vector<std::string>&
     if (FileStatus s = file->DeleteCurrent(FollowUp::kNone); !s.ok()) {
       return StorageFailure(s.error());
     }
-    std::printf("%d\n", static_cast<int>(recno));
-    std::fflush(stdout);
+    std::fprintf(Out(), "%d\n", static_cast<int>(recno));
+    std::fflush(Out());
   }
   if (FileStatus s = file.Release(); !s.ok()) return StorageFailure(s.error());
   return kExitOk;

@@ -3,12 +3,11 @@
 // PATH is the file set's path without extension (the engine's file-name rules apply, so
 // "KVLK0007" names KVLK0007.DAT and KVLK0007.IX). Exit status: 0 done; 1 "check" found faults;
 // 2 an engine error, reported as the line "error NNNNN"; 64 bad arguments or bad input, reported
-// with a usage message, and nothing was changed.
+// with a usage message (nothing was changed, except by "insert", which keeps the lines it
+// acknowledged before the bad one).
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,15 +16,11 @@
 #include <vector>
 
 #include "storage/engine/engine.h"
-#include "tools/cli.h"
+#include "tools/cli_support.h"
 
 namespace korvelant::cli {
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFaults = 1;
-constexpr int kExitEngine = 2;
-constexpr int kExitUsage = 64;
 
 constexpr const char* kUsage =
     "  isam create PATH RECLEN [KEYLEN[d] ...]\n"
@@ -34,7 +29,8 @@ constexpr const char* kUsage =
     "  isam insert PATH     insert the lines \"RECORDHEX KEY1HEX ... KEYNHEX\" read from\n"
     "                       standard input (\"-\" is an empty key or record; a short record is\n"
     "                       filled with zero bytes); prints each new record number once it is\n"
-    "                       flushed to disk\n"
+    "                       flushed to disk, before the next line is read; a bad line stops\n"
+    "                       it, the lines before it stay\n"
     "  isam delete PATH RECNO ...\n"
     "                       remove the records and every index entry that refers to them\n"
     "  isam dump PATH K     the entries of index K in key order: RECNO KEYHEX\n"
@@ -42,69 +38,14 @@ constexpr const char* kUsage =
     "  isam check PATH      verify the whole structure: \"ok\" or one line per fault\n"
     "                       PATH is the file set without extension. Exit status: 0 done,\n"
     "                       1 check found faults, 2 engine error (\"error NNNNN\"), 64 bad\n"
-    "                       arguments or input (nothing changed)";
+    "                       arguments or input";
 
 int Usage(const std::string& why) {
-  std::fprintf(stderr, "korvelant-cli isam: %s\nusage:\n%s\n", why.c_str(), kUsage);
-  return kExitUsage;
+  return cli::Usage("isam", kUsage, why);
 }
 
 int EngineFailure(int error) {
-  std::printf("error %d\n", error);
-  std::fflush(stdout);
-  return kExitEngine;
-}
-
-// A decimal number in min..max, nothing else.
-std::optional<int64_t> ParseNumber(std::string_view s, int64_t min, int64_t max) {
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || v < min || v > max) return std::nullopt;
-  return v;
-}
-
-// Hex digits in pairs, either case; "-" stands for no bytes.
-std::optional<std::string> ParseHex(std::string_view s) {
-  if (s == "-") return std::string();
-  if (s.size() % 2 != 0) return std::nullopt;
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string out;
-  out.reserve(s.size() / 2);
-  for (size_t i = 0; i < s.size(); i += 2) {
-    int hi = digit(s[i]), lo = digit(s[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out += static_cast<char>(hi * 16 + lo);
-  }
-  return out;
-}
-
-std::string Hex(const void* data, size_t n) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  const auto* p = static_cast<const uint8_t*>(data);
-  std::string out;
-  out.reserve(2 * n);
-  for (size_t i = 0; i < n; ++i) {
-    out += kDigits[p[i] >> 4];
-    out += kDigits[p[i] & 15];
-  }
-  return out;
-}
-
-std::vector<std::string_view> SplitWords(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
-  }
-  return words;
+  return StorageFailure(error);
 }
 
 // An open file set that is closed when it goes out of scope (an explicit Close reports errors).
@@ -119,7 +60,7 @@ class OpenSet {
 
   // Opens for changes, or read-only for inspection (then also a set left changed by a crash).
   [[nodiscard]] int Open(const std::string& path, bool inspect) {
-    if (int rc = StartEngine()) return rc;
+    if (int rc = cli::StartEngine()) return rc;
     engine::OpenOptions options;
     options.read_only = inspect;
     options.allow_dirty = inspect;
@@ -141,11 +82,6 @@ class OpenSet {
   const engine::DataHeaderInfo& data() const { return data_; }
   const engine::KeyHeaderInfo& key(int k) const { return keys_[k - 1]; }
   int num_keys() const { return data_.num_keys; }
-
-  static int StartEngine() {
-    if (engine::EngineStarted()) return 0;
-    return engine::EngineStart(engine::kDefaultPageBuffers);
-  }
 
  private:
   engine::Fileblock* fb_ = nullptr;
@@ -179,7 +115,7 @@ int Create(const std::vector<std::string>& args) {
                    "for an index with duplicates)");
     keys.push_back(*def);
   }
-  if (int rc = OpenSet::StartEngine()) return EngineFailure(rc);
+  if (int rc = StartEngine()) return EngineFailure(rc);
   if (int rc = engine::CreateFileblock(args[0], static_cast<int32_t>(*rec_len), keys))
     return EngineFailure(rc);
   return kExitOk;
@@ -190,17 +126,17 @@ int Stat(const std::vector<std::string>& args) {
   OpenSet set;
   if (int rc = set.Open(args[0], /*inspect=*/true)) return EngineFailure(rc);
   const engine::DataHeaderInfo& d = set.data();
-  std::printf("FirstFree=%d\nNumberFree=%d\nNumRecs=%d\nRecLen=%d\nNumKeys=%d\nDirtyFlag=%d\n",
+  std::fprintf(Out(), "FirstFree=%d\nNumberFree=%d\nNumRecs=%d\nRecLen=%d\nNumKeys=%d\nDirtyFlag=%d\n",
               d.first_free, d.number_free, d.num_recs, d.rec_len, d.num_keys, d.dirty_flag);
   for (int k = 1; k <= set.num_keys(); ++k) {
     const engine::KeyHeaderInfo& h = set.key(k);
     const std::string p = "key." + std::to_string(k) + ".";
     const char* q = p.c_str();
-    std::printf("%sFirstFreePage=%d\n%sNumberFreePages=%d\n%sNumPages=%d\n%sPageBytes=%d\n", q,
+    std::fprintf(Out(), "%sFirstFreePage=%d\n%sNumberFreePages=%d\n%sNumPages=%d\n%sPageBytes=%d\n", q,
                 h.first_free_page, q, h.number_free_pages, q, h.num_pages, q, h.page_bytes);
-    std::printf("%sRootPage=%d\n%sAllowDups=%d\n%sPageCapacity=%d\n%sKeyCount=%d\n", q, h.root_page,
+    std::fprintf(Out(), "%sRootPage=%d\n%sAllowDups=%d\n%sPageCapacity=%d\n%sKeyCount=%d\n", q, h.root_page,
                 q, h.allow_dups ? 1 : 0, q, h.page_capacity, q, h.key_count);
-    std::printf("%sKeyLength=%d\n", q, h.key_length);
+    std::fprintf(Out(), "%sKeyLength=%d\n", q, h.key_length);
   }
   if (int rc = set.Close()) return EngineFailure(rc);
   return kExitOk;
@@ -268,22 +204,19 @@ int Insert(const std::vector<std::string>& args) {
   if (args.size() != 1) return Usage("insert takes exactly one PATH (the lines come on stdin)");
   OpenSet set;
   if (int rc = set.Open(args[0], /*inspect=*/false)) return EngineFailure(rc);
-  // All lines are read and checked first, so that bad input changes nothing.
-  std::vector<InsertLine> lines;
+  // Each line is parsed, inserted, flushed and acknowledged before the next one is read, so that
+  // a script feeding the command through a pipe sees every acknowledgment at once. A bad line
+  // stops the command; the lines before it stay, as they were acknowledged.
   std::string text;
-  for (int number = 1; std::getline(std::cin, text); ++number) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+  for (int number = 1; ReadLine(&text); ++number) {
     if (SplitWords(text).empty()) continue;
     InsertLine line;
     std::string why = ParseInsertLine(text, set, &line);
     if (!why.empty()) return Usage("input line " + std::to_string(number) + ": " + why);
-    lines.push_back(std::move(line));
-  }
-  for (const InsertLine& line : lines) {
     int32_t recno = 0;
     if (int rc = InsertOne(set.fb(), line, &recno)) return EngineFailure(rc);
-    std::printf("%d\n", recno);
-    std::fflush(stdout);
+    std::fprintf(Out(), "%d\n", recno);
+    std::fflush(Out());
   }
   if (int rc = set.Close()) return EngineFailure(rc);
   return kExitOk;
@@ -305,7 +238,7 @@ int Delete(const std::vector<std::string>& args) {
     int32_t mark = 0;
     if (r < 1 || r > set.data().num_recs || engine::ReadRecordMark(set.fb(), r, mark) != 0 ||
         mark != 0) {
-      std::fprintf(stderr, "korvelant-cli isam delete: record %d is not an active record\n", r);
+      std::fprintf(Err(), "korvelant-cli isam delete: record %d is not an active record\n", r);
       return EngineFailure(engine::kErrRecordRange);
     }
   }
@@ -344,7 +277,7 @@ int Dump(const std::vector<std::string>& args) {
   std::string key;
   int rc;
   while ((rc = engine::StepNext(set.fb(), index, recno, key)) == 0) {
-    std::printf("%d %s\n", recno, key.empty() ? "-" : Hex(key.data(), key.size()).c_str());
+    std::fprintf(Out(), "%d %s\n", recno, key.empty() ? "-" : Hex(key).c_str());
   }
   if (rc != engine::kErrEndOfIndex) return EngineFailure(rc);
   if (int rc2 = set.Close()) return EngineFailure(rc2);
@@ -361,7 +294,7 @@ int Records(const std::vector<std::string>& args) {
     if (int rc = engine::ReadRecordMark(set.fb(), r, mark)) return EngineFailure(rc);
     if (mark != 0) continue;
     if (int rc = engine::ReadRecord(set.fb(), r, buffer)) return EngineFailure(rc);
-    std::printf("%d %s\n", r, Hex(buffer.data(), buffer.size()).c_str());
+    std::fprintf(Out(), "%d %s\n", r, Hex(std::span<const uint8_t>(buffer)).c_str());
   }
   if (int rc = set.Close()) return EngineFailure(rc);
   return kExitOk;
@@ -381,15 +314,15 @@ int Check(const std::vector<std::string>& args) {
   int check_rc = engine::CheckFileblock(set.fb(), structure);
   faults.insert(faults.end(), structure.begin(), structure.end());
   if (int rc = check_rc) {
-    for (const std::string& f : faults) std::printf("%s\n", f.c_str());
+    for (const std::string& f : faults) std::fprintf(Out(), "%s\n", f.c_str());
     return EngineFailure(rc);
   }
   if (int rc = set.Close()) return EngineFailure(rc);
   if (faults.empty()) {
-    std::printf("ok\n");
+    std::fprintf(Out(), "ok\n");
     return kExitOk;
   }
-  for (const std::string& f : faults) std::printf("%s\n", f.c_str());
+  for (const std::string& f : faults) std::fprintf(Out(), "%s\n", f.c_str());
   return kExitFaults;
 }
 

@@ -20,14 +20,12 @@
 #include "base/date_time.h"
 #include "radio/locator.h"
 #include "base/text.h"
-#include "tools/cli.h"
+#include "tools/cli_support.h"
 
 namespace korvelant::cli {
 namespace {
 
-constexpr int kExitOk = 0;
 constexpr int kExitNotUnderstood = 1;
-constexpr int kExitUsage = 64;
 
 constexpr const char* kUsage =
     "  radio band TEXT      the band TEXT names (\"80\", \"70cm\", \"1,2\") and what the "
@@ -40,8 +38,7 @@ constexpr const char* kUsage =
     "  radio time TEXT      completes shortened time input (\"930\") and reads it";
 
 void Print(const std::string& windows_text) {
-  std::string line = Windows1252ToUtf8(windows_text) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  PrintLine(windows_text);
 }
 
 std::string Number(double v) {
@@ -136,7 +133,7 @@ int Time(const std::string& text) {
 
 int Radio(const std::vector<std::string>& args) {
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage:\n%s\n", kUsage);
+    std::fprintf(Err(), "usage:\n%s\n", kUsage);
     return kExitUsage;
   }
   std::vector<std::string> rest;
@@ -147,7 +144,7 @@ int Radio(const std::vector<std::string>& args) {
   if (what == "call" && rest.size() == 1) return Call(rest[0]);
   if (what == "date" && rest.size() == 1) return Date(rest[0]);
   if (what == "time" && rest.size() == 1) return Time(rest[0]);
-  std::fprintf(stderr, "usage:\n%s\n", kUsage);
+  std::fprintf(Err(), "usage:\n%s\n", kUsage);
   return kExitUsage;
 }
 

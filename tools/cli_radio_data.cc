@@ -26,15 +26,12 @@
 #include "storage/fileobjects/file_object.h"
 #include "storage/fileobjects/storage_system.h"
 #include "storage/files/file_acquisition.h"
-#include "tools/cli.h"
+#include "tools/cli_support.h"
 
 namespace korvelant::cli {
 namespace {
 
-constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
-constexpr int kExitStorage = 2;
-constexpr int kExitUsage = 64;
 
 constexpr const char* kImportPrefixesUsage =
     "  import-prefixes [--if-empty] [FILE]\n"
@@ -57,43 +54,20 @@ constexpr const char* kSettingsUsage =
     "                       show the own-station data and the language of KVSETUP, after\n"
     "                       setting those given";
 
-void PrintLine(const std::string& windows_text) {
-  std::string line = Windows1252ToUtf8(windows_text) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-}
-
 void PrintMessages(const char* command, const std::vector<std::string>& messages) {
   for (const std::string& m : messages) {
-    std::fprintf(stderr, "korvelant-cli %s: %s\n", command, Windows1252ToUtf8(m).c_str());
+    std::fprintf(Err(), "korvelant-cli %s: %s\n", command, Windows1252ToUtf8(m).c_str());
   }
-}
-
-int Usage(const char* command, const char* usage, const std::string& why) {
-  std::fprintf(stderr, "korvelant-cli %s: %s\nusage:\n%s\n", command, why.c_str(), usage);
-  return kExitUsage;
 }
 
 int StorageFailure(const FileStatus& s) {
-  std::printf("error %d\n", DisplayedErrorNumber(s.error()));
-  return kExitStorage;
+  return cli::StorageFailure(DisplayedErrorNumber(s.error()));
 }
 
-// The storage system for one command, with questions answered No on standard error.
-class Storage {
+// The storage system for one command, with questions answered No on the error stream.
+class Storage : public StorageSession {
  public:
-  Storage() : dialogs_(stderr, false), scoped_(&dialogs_) {
-    status_ = StartStorage();
-    if (status_.ok()) EndStorageStartup();
-  }
-  ~Storage() {
-    if (status_.ok()) StopStorage();
-  }
-  const FileStatus& status() const { return status_; }
-
- private:
-  ConsoleDialogs dialogs_;
-  ScopedDialogs scoped_;
-  FileStatus status_;
+  Storage() : StorageSession(/*fatal_ends_command=*/false, /*answer_no=*/true) {}
 };
 
 // Splits "[--if-empty] [FILE]".
@@ -135,7 +109,7 @@ int ImportPrefixes(const std::vector<std::string>& args) {
     FileStatus s = CountRecords(ModuleFile::kPrefixes, &count);
     if (!s.ok()) return StorageFailure(s);
     if (count > 0) {
-      std::printf("KVPREFIX holds %lld records: nothing imported\n", static_cast<long long>(count));
+      std::fprintf(Out(), "KVPREFIX holds %lld records: nothing imported\n", static_cast<long long>(count));
       return kExitOk;
     }
   }
@@ -143,10 +117,10 @@ int ImportPrefixes(const std::vector<std::string>& args) {
   bool ok = ImportCountryFile(file, "", &report);
   PrintMessages(command, report.messages);
   if (!ok) {
-    std::fprintf(stderr, "korvelant-cli %s: %s\n", command, report.failure.c_str());
+    std::fprintf(Err(), "korvelant-cli %s: %s\n", command, report.failure.c_str());
     return kExitFailed;
   }
-  std::printf(
+  std::fprintf(Out(), 
       "countries: %zu\nKVPREFIX: %zu records\nKVPREFEE: %zu records\nKVPREFES: %zu records\n",
       report.entities, report.prefixes, report.exceptions, report.primaries);
   return kExitOk;
@@ -167,7 +141,7 @@ int ImportDok(const std::vector<std::string>& args) {
     FileStatus s = CountRecords(ModuleFile::kCallBook, &count);
     if (!s.ok()) return StorageFailure(s);
     if (count > 0) {
-      std::printf("KVCBUCH holds %lld records: nothing imported\n", static_cast<long long>(count));
+      std::fprintf(Out(), "KVCBUCH holds %lld records: nothing imported\n", static_cast<long long>(count));
       return kExitOk;
     }
   }
@@ -175,10 +149,10 @@ int ImportDok(const std::vector<std::string>& args) {
   bool ok = ImportDokHistory(file, "", &report);
   PrintMessages(command, report.messages);
   if (!ok) {
-    std::fprintf(stderr, "korvelant-cli %s: %s\n", command, report.failure.c_str());
+    std::fprintf(Err(), "korvelant-cli %s: %s\n", command, report.failure.c_str());
     return kExitFailed;
   }
-  std::printf(
+  std::fprintf(Out(), 
       "added: %zu\nupdated: %zu\nunchanged: %zu\nwithout DOK: %zu\nsuperseded: %zu\n"
       "skipped: %zu\n",
       report.added, report.updated, report.unchanged, report.without_dok, report.superseded,
@@ -209,7 +183,7 @@ int Prefix(const std::vector<std::string>& args) {
   if (!match) {
     int64_t count = 0;
     if (files->CountPrefixRecords(&count).ok() && count == 0) {
-      std::fprintf(stderr,
+      std::fprintf(Err(),
                    "korvelant-cli prefix: the prefix file KVPREFIX is empty; "
                    "\"korvelant-cli import-prefixes\" fills it\n");
     }

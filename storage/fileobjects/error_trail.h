@@ -40,6 +40,49 @@ enum class FileOperation : int {
   kReadRecordNumber = 14,
   kCreateObject = 15,
   kRebuild = 16,
+  kWalkIndex = 17,
+};
+
+// Where inside the routine the failure happened, for the developer reading a trail.
+enum class FailedStep : int {
+  kNone = 0,
+  // Checks made before the file set is touched.
+  kKeyNumber,
+  kDeletedMark,      // the buffer's first four bytes are not 0
+  kSectionTooSmall,  // a variable-length record shorter than its mark
+  kNoCurrentRecord,
+  kBufferChanged,  // the work buffer differs from the record as read
+  // Opening the file set.
+  kEngineNotStarted,
+  kPrepareFiles,
+  kReadOnlyNeedsRebuild,
+  kRebuildRefused,
+  kRebuild,
+  kFileMissing,
+  kCreateRefused,
+  kCreate,
+  kOpenFiles,
+  // The work of the routine.
+  kAutoNumber,
+  kWriteRecord,
+  kAddKey,
+  kReplaceKey,
+  kRemoveKey,
+  kRemoveRecord,
+  kFlushAfterWrite,
+  kFollowUp,
+  kFindEntry,
+  kCountRecords,
+  kSlotCount,
+  kOutsideFile,
+  kReadRecord,
+  kFlush,
+  kClose,
+  // Making an object.
+  kAliasTaken,
+  kTooManyObjects,
+  kDefinitionRejected,
+  kNoMemory,
 };
 
 struct TrailEntry {
@@ -48,7 +91,7 @@ struct TrailEntry {
   int key_number = 0;
   int32_t record_number = 0;
   FileOperation operation = FileOperation::kNone;
-  int step = 0;            // position inside the routine, for the developer reading the trail
+  FailedStep step = FailedStep::kNone;
   int first_os_call = 0;   // the engine's first failing operating-system call, 0 if none
   int first_os_error = 0;  // and the operating system's error number
   // The file object concerned; nullptr when none. Only compared, never dereferenced: the path

@@ -21,12 +21,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "storage/fileobjects/error_trail.h"
 #include "storage/fileobjects/file_definition.h"
 #include "storage/fileobjects/file_status.h"
 
@@ -49,6 +51,8 @@ struct RebuildReport {
   int64_t keys_added = 0;       // index entries built
   bool message_file_written = false;
 };
+
+class FileOperationScope;
 
 class FileObject {
  public:
@@ -77,9 +81,9 @@ class FileObject {
 
   // Number of the current record (the one last read or written), -1 when there is none.
   int32_t current_record() const { return current_record_; }
-  // The open engine file set (nullptr while closed), for the browse grid, which walks an index
-  // itself and reads only the records on the screen. It must not be used to change the file.
-  engine::Fileblock* fileblock() const;
+  // The open engine file set (nullptr while closed), for the suite's prefix store, which reads
+  // ranges of an index directly. It must not be used to change the file.
+  engine::Fileblock* fileblock() const { return fb_; }
 
   // Opens the file set if it is not open yet (with creation or rebuild as needed). The other
   // operations call it themselves.
@@ -142,20 +146,83 @@ class FileObject {
   int last_key_number() const { return last_key_number_; }
   const std::string& last_key() const { return last_key_; }
 
-  // The object's list bookkeeping and its engine state (file_object.cc).
-  struct State;
+  // ---- Walking an index without reading records ----
+  // For the browse grid, which keeps only the lines on the screen and reads a record only to
+  // build its line. These calls leave the buffers, the current record and the positioning state
+  // alone; each is a file-object operation like the others (opening, retries, error trail, fatal
+  // error handling). `key` and `recno` are the entry to start from and receive the entry found;
+  // on failure they are unchanged. Not found: the class-1 errors of the reads above.
+
+  // The first entry with a key >= *key (10210 when there is none).
+  FileStatus SeekEntry(int key_number, std::string* key, int32_t* recno);
+  // The first entry with a key >= *key, or the last entry of the index when there is none
+  // (10210 only for an empty index).
+  FileStatus SeekEntryOrLast(int key_number, std::string* key, int32_t* recno);
+  // The entry (key, recno) itself, or, when it is gone, its neighbour in `direction` (1 after,
+  // -1 before); 10250 / 10260 at the end.
+  FileStatus FindEntryOrNeighbour(int key_number, int direction, std::string* key, int32_t* recno);
+  // The entry after (direction 1) or before (-1) the entry (key, recno), which must exist.
+  FileStatus StepEntry(int key_number, int direction, std::string* key, int32_t* recno);
+  // Where the entry (key, recno) stands in its index, scaled to 0..scale.
+  FileStatus EstimateEntryPosition(int key_number, const std::string& key, int32_t recno,
+                                   uint16_t scale, uint16_t* position);
 
  private:
+  friend class FileOperationScope;
   friend FileStatus CreateFileObject(const FileDefinition&, const std::string&, FileObject**);
   friend FileStatus AcquireFileObject(const FileDefinition&, const std::string&, FileObject**);
   friend FileStatus ReleaseFileObject(FileObject*);
   friend void AbandonAllFileObjects(int error);
+
+  // The start of every operation that works on the file set: a failure still pending refuses it;
+  // then `checks` (the operation's own checks of its arguments and the buffer, made before the
+  // file set is opened, so that a refused call creates no files) in order; then the file set is
+  // opened.
+  struct Check {
+    int error;  // 0: the check passed
+    int key_number;
+    int32_t record_number;
+    FailedStep step;
+  };
+  FileStatus Refuse(FileOperationScope& op, std::initializer_list<Check> checks);
+  FileStatus Begin(FileOperationScope& op, std::initializer_list<Check> checks = {});
+  // The end of a change that failed half-way: takes back what was done (`undo` returns whether
+  // that worked), records the failure, and when the file set could not be restored keeps the
+  // failure pending, so that nothing more is done with the file set until it is closed.
+  template <typename Undo>
+  FileStatus FailChange(FileOperationScope& op, Undo&& undo, int error, int key_number,
+                        int32_t record_number, FailedStep step);
+  // The end of a successful change: the work buffer becomes the image.
+  void TakeBufferAsImage();
+
+  // Opening (file_object_open.cc).
+  FileStatus OpenFile(FileOperationScope& op);
+  int CheckDefinition();
+  int CheckDataFreeChain();
+  int CheckIndexEnds();
+  // Closes the file set without touching its files' state further and refuses every later
+  // operation with `error` until Close (fatal error handling).
+  void Abandon(int error);
+
+  std::string ImageKey(int key_number) const;
+  int CheckKeyNumber(int key_number) const;
+  bool BufferEqualsImage() const;
+  int LoadRecord(int32_t recno);
+  int LoadPositioned(int key_number, int32_t recno, std::string key);
+  FileStatus PositionedRead(FileOperation kind, int key_number, std::string_view search);
+  int StepFromPosition(int key_number, bool forward, int32_t* recno, std::string* key);
+  int NextAutoNumber(int32_t* number);
+  int FlushAfterWrite();
+  template <typename Call>
+  FileStatus WalkIndex(FileOperation kind, int key_number, Call&& call);
 
   FileDefinition definition_;
   std::string path_;
   std::vector<uint8_t> work_;
   std::vector<uint8_t> image_;
   std::vector<uint8_t> scratch_;
+  // Where reads land first, so that a failed read leaves the work buffer and the image alone.
+  std::vector<uint8_t> read_buffer_;
   int record_size_ = 0;
   int image_size_ = 0;
   int32_t current_record_ = -1;
@@ -165,7 +232,13 @@ class FileObject {
   int use_count_ = 0;
   OpenOutcome last_open_outcome_ = OpenOutcome::kNotOpened;
   RebuildReport last_rebuild_;
-  std::unique_ptr<State> state_;
+  engine::Fileblock* fb_ = nullptr;
+  // A failure that may have left the file set half-changed: every operation is refused with it
+  // until the object is closed (the next open then rebuilds the file set if needed).
+  int pending_error_ = 0;
+  // An index entry led to a deleted slot: the index no longer matches the data file. Closing
+  // removes the index file, so that the next open rebuilds it from the data file.
+  bool index_damaged_ = false;
 };
 
 // ---- The list of file objects --------------------------------------------------------------

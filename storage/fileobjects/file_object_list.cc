@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "storage/fileobjects/file_object.h"
-#include "storage/fileobjects/file_object_state.h"
+#include "storage/fileobjects/file_operation.h"
 #include "storage/fileobjects/storage_system.h"
 
 namespace korvelant {
@@ -49,17 +49,19 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 
 // Makes the object inside an operation that is already running (use count still 0).
 FileStatus CreateInside(const FileDefinition& definition, const std::string& data_directory,
-                        FileObject::State::Operation* op, std::unique_ptr<FileObject>* created) {
-  if (FindFileObject(definition.name) != nullptr) return op->Fail(kErrDuplicateAlias, 0, 0, 1);
+                        FileOperationScope* op, std::unique_ptr<FileObject>* created) {
+  if (FindFileObject(definition.name) != nullptr)
+    return op->Fail(kErrDuplicateAlias, 0, 0, FailedStep::kAliasTaken);
   if (Objects().size() >= static_cast<size_t>(kMaxFileObjects)) {
-    return op->Fail(kErrTooManyFiles, 0, 0, 2);
+    return op->Fail(kErrTooManyFiles, 0, 0, FailedStep::kTooManyObjects);
   }
   std::string path = JoinPath(data_directory, definition.name);
-  if (int e = CheckDefinition(definition, path)) return op->Fail(e, 0, 0, 3);
+  if (int e = CheckDefinition(definition, path))
+    return op->Fail(e, 0, 0, FailedStep::kDefinitionRejected);
   try {
     *created = std::make_unique<FileObject>(definition, path);
   } catch (const std::bad_alloc&) {
-    return op->Fail(kErrNoMemoryWork, 0, 0, 4);
+    return op->Fail(kErrNoMemoryWork, 0, 0, FailedStep::kNoMemory);
   }
   return FileStatus();
 }
@@ -106,7 +108,7 @@ FileStatus CreateFileObject(const FileDefinition& definition, const std::string&
   FileDefinition name_only;
   name_only.name = definition.name;
   FileObject stand_in(name_only, JoinPath(data_directory, definition.name));
-  FileObject::State::Operation op(stand_in, FileOperation::kCreateObject);
+  FileOperationScope op(stand_in, FileOperation::kCreateObject);
   *object = nullptr;
   std::unique_ptr<FileObject> created;
   FileStatus s = CreateInside(definition, data_directory, &op, &created);
@@ -151,7 +153,7 @@ void CloseAllFileObjects() {
 }
 
 void AbandonAllFileObjects(int error) {
-  for (const auto& o : Objects()) o->state_->Abandon(*o, error);
+  for (const auto& o : Objects()) o->Abandon(error);
 }
 
 }  // namespace korvelant

@@ -4,7 +4,7 @@
 #include "storage/engine/engine.h"
 #include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"
-#include "storage/fileobjects/file_object_state.h"
+#include "storage/fileobjects/file_operation.h"
 
 namespace korvelant {
 

@@ -15,6 +15,8 @@
 #include "base/code_page.h"
 #include "base/date_time.h"
 
+#include "tools/cli_runner.h"
+
 namespace korvelant {
 namespace {
 
@@ -30,26 +32,10 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::vector<std::string>& args) {
-  const std::string err_file = (std::filesystem::temp_directory_path() /
-                                ("kv_cli_catalogue_" + std::to_string(::getpid()) + ".err"))
-                                   .string();
-  std::string cmd = std::string("'") + KORVELANT_CLI + "' catalogue";
-  for (const auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>'" + err_file + "'";
-  CliRun run;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
-  int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(text);
-  for (std::string l; std::getline(lines, l);) run.out.push_back(l);
-  std::ifstream err(err_file);
-  run.err.assign(std::istreambuf_iterator<char>(err), {});
-  std::filesystem::remove(err_file);
-  return run;
+  std::vector<std::string> line{"catalogue"};
+  line.insert(line.end(), args.begin(), args.end());
+  cli_test::CliRun run = cli_test::RunCli(line);
+  return CliRun{run.status, run.OutLines(), run.err};
 }
 
 TEST(CliCatalogue, PrintsTheBuiltDefinitionLineByLine) {
@@ -138,7 +124,7 @@ TEST(CliCatalogue, RefusesBadArgumentsWithoutPrintingADefinition) {
     CliRun run = RunCli(args);
     std::string shown;
     for (const auto& a : args) shown += a + " ";
-    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_EQ(run.status, 64) << shown;
     EXPECT_THAT(run.out, IsEmpty()) << shown;
     EXPECT_NE(run.err, "") << shown;
   }

@@ -19,6 +19,8 @@
 #include "storage/fileobjects/storage_system.h"
 #include "storage/files/file_acquisition.h"
 
+#include "tools/cli_runner.h"
+
 namespace korvelant {
 namespace {
 
@@ -63,13 +65,13 @@ class CliContests : public testing::Test {
   }
 
   int RunContests(std::string* out, const std::string& args = "") {
-    std::string cmd = "cd '" + dir_.string() + "' && '" + KORVELANT_CLI + "' contests " + args +
-                      " >stdout.txt 2>stderr.txt";
-    int raw = std::system(cmd.c_str());
-    *out = ReadFile(dir_ / "stdout.txt");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    cli_test::CliRun run = cli_test::RunCliWords("contests " + args, {"", dir_.string()});
+    *out = run.out;
+    err_ = run.err;
+    return run.status;
   }
 
+  std::string err_;
   fs::path dir_;
 };
 
@@ -96,7 +98,7 @@ TEST_F(CliContests, ListsEveryContestInNumberOrder) {
       Contest('I', "KW Nordsee 2008", day, day, 1),  // same type and title: a contest of its own
   });
   std::string out;
-  ASSERT_EQ(RunContests(&out), 0) << out << ReadFile(dir_ / "stderr.txt");
+  ASSERT_EQ(RunContests(&out), 0) << out << err_;
   EXPECT_EQ(out,
             std::string(kHeader) +
                 "     1  I     KW Nordsee 2008            03.10.2008  03.10.2008  1 A: 80 m\n"

@@ -11,16 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli_runner.h"
+
 namespace korvelant {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using cli_test::CliRun;
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -32,12 +30,6 @@ std::string ReadFile(const fs::path& p) {
 void WriteFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
 }
 
 std::string Hex(const std::string& bytes) {
@@ -94,17 +86,7 @@ class CliFiles : public ::testing::Test {
 
   // Runs korvelant-cli with `args` in the data directory, `input` on standard input.
   CliRun Cli(const std::vector<std::string>& args, const std::string& input = "") {
-    WriteFile(root_ / "stdin", input);
-    std::string cmd = "cd " + Quote(data_.string()) + " && " + Quote(KORVELANT_CLI);
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " <" + Quote((root_ / "stdin").string()) + " >" + Quote((root_ / "stdout").string()) +
-           " 2>" + Quote((root_ / "stderr").string());
-    const int raw = std::system(cmd.c_str());
-    CliRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadFile(root_ / "stdout");
-    r.err = ReadFile(root_ / "stderr");
-    return r;
+    return cli_test::RunCli(args, cli_test::CliOptions{input, data_.string()});
   }
 
   fs::path File(const std::string& name) const { return data_ / name; }

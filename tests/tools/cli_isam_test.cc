@@ -14,16 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli_runner.h"
+
 namespace korvelant {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using cli_test::CliOptions;
+using RunResult = cli_test::CliRun;
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -51,12 +50,6 @@ std::string Le32(int32_t v) {
   return s;
 }
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class CliIsam : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,16 +61,9 @@ class CliIsam : public ::testing::Test {
 
   // Runs "korvelant-cli isam ARGS" in the temporary folder with `input` on standard input.
   RunResult Isam(const std::vector<std::string>& args, const std::string& input = "") {
-    WriteFile(dir_ / "stdin.txt", input);
-    std::string cmd = "cd " + Quote(dir_.string()) + " && " + Quote(KORVELANT_CLI) + " isam";
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " <stdin.txt >stdout.txt 2>stderr.txt";
-    int raw = std::system(cmd.c_str());
-    RunResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadFile(dir_ / "stdout.txt");
-    r.err = ReadFile(dir_ / "stderr.txt");
-    return r;
+    std::vector<std::string> line{"isam"};
+    line.insert(line.end(), args.begin(), args.end());
+    return cli_test::RunCli(line, CliOptions{input, dir_.string()});
   }
 
   // Runs a command that must succeed and returns its output.
@@ -196,19 +182,20 @@ TEST_F(CliIsam, BadArgumentsAndBadInputChangeNothing) {
   Ok({"create", "B", "24", "2", "3d"});
   Ok({"insert", "B"}, RecordHex(24, 1) + " 0001 414141\n");
   const std::string good = RecordHex(24, 2) + " 0002 424242\n";
+  // A bad line as the first one: nothing is inserted.
   struct Case {
     const char* name;
     std::vector<std::string> args;
     std::string input;
   };
   const std::vector<Case> cases = {
-      {"odd hex digits", {"insert", "B"}, good + RecordHex(24, 3) + " 003 434343\n"},
-      {"not hex", {"insert", "B"}, good + RecordHex(24, 3) + " 00G3 434343\n"},
-      {"too few keys", {"insert", "B"}, good + RecordHex(24, 3) + " 0003\n"},
-      {"too many keys", {"insert", "B"}, good + RecordHex(24, 3) + " 0003 43 44\n"},
-      {"record too long", {"insert", "B"}, good + RecordHex(25, 3) + " 0003 434343\n"},
-      {"key too long", {"insert", "B"}, good + RecordHex(24, 3) + " 000003 434343\n"},
-      {"active mark not 0", {"insert", "B"}, good + "01000000 0003 434343\n"},
+      {"odd hex digits", {"insert", "B"}, RecordHex(24, 3) + " 003 434343\n"},
+      {"not hex", {"insert", "B"}, RecordHex(24, 3) + " 00G3 434343\n"},
+      {"too few keys", {"insert", "B"}, RecordHex(24, 3) + " 0003\n"},
+      {"too many keys", {"insert", "B"}, RecordHex(24, 3) + " 0003 43 44\n"},
+      {"record too long", {"insert", "B"}, RecordHex(25, 3) + " 0003 434343\n"},
+      {"key too long", {"insert", "B"}, RecordHex(24, 3) + " 000003 434343\n"},
+      {"active mark not 0", {"insert", "B"}, "01000000 0003 434343\n"},
       {"insert with a second PATH", {"insert", "B", "C"}, good},
       {"key length not a number", {"create", "B", "24", "5x"}, ""},
       {"record length not a number", {"create", "B", "2 4"}, ""},
@@ -227,6 +214,36 @@ TEST_F(CliIsam, BadArgumentsAndBadInputChangeNothing) {
     EXPECT_EQ(r.out, "") << c.name;
     EXPECT_EQ(Snapshot("B"), before) << c.name;
   }
+}
+
+TEST_F(CliIsam, ABadLineStopsInsertAndKeepsTheLinesAcknowledgedBeforeIt) {
+  Ok({"create", "S", "24", "2"});
+  RunResult r = Isam({"insert", "S"}, RecordHex(24, 1) + " 0001\n" + RecordHex(24, 2) +
+                                          " 0002\n" + RecordHex(24, 3) + " 00G3\n" +
+                                          RecordHex(24, 4) + " 0004\n");
+  EXPECT_EQ(r.status, 64);
+  EXPECT_EQ(r.out, "1\n2\n");
+  EXPECT_NE(r.err.find("input line 3"), std::string::npos) << r.err;
+  // The two acknowledged records stay, the line after the bad one was not read.
+  EXPECT_EQ(Ok({"dump", "S", "1"}), "1 0001\n2 0002\n");
+  EXPECT_EQ(Stat("S", "DirtyFlag"), "0");
+  EXPECT_EQ(Ok({"check", "S"}), "ok\n");
+}
+
+TEST_F(CliIsam, InsertAcknowledgesEachLineWhileTheInputStaysOpen) {
+  Ok({"create", "P", "24", "2"});
+  cli_test::CliSession session({"isam", "insert", "P"}, dir_.string());
+  std::string line;
+  // Each number arrives while the pipe is still open: the command does not wait for the end of
+  // the input.
+  session.Write(RecordHex(24, 1) + " 0001\n");
+  ASSERT_TRUE(session.ReadLine(&line, 10000));
+  EXPECT_EQ(line, "1");
+  session.Write(RecordHex(24, 2) + " 0002\n");
+  ASSERT_TRUE(session.ReadLine(&line, 10000));
+  EXPECT_EQ(line, "2");
+  EXPECT_EQ(session.Finish(), 0);
+  EXPECT_EQ(Ok({"dump", "P", "1"}), "1 0001\n2 0002\n");
 }
 
 TEST_F(CliIsam, EngineErrorsEndWithTheirNumber) {

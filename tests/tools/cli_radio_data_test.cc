@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tools/cli_runner.h"
+
 namespace korvelant {
 namespace {
 
@@ -31,17 +33,11 @@ class CliRadioDataTest : public testing::Test {
 
   // Runs the tool in the data directory with the arguments (already quoted for the shell).
   CliRun Cli(const std::string& args, bool with_stderr = false) {
-    CliRun r;
-    std::string command = "cd '" + dir_ + "' && '" + KORVELANT_CLI + "' " + args +
-                          (with_stderr ? " 2>&1" : " 2>/dev/null");
-    std::FILE* p = ::popen(command.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    cli_test::CliOptions options;
+    options.directory = dir_;
+    options.merge_err = with_stderr;
+    cli_test::CliRun run = cli_test::RunCliWords(args, options);
+    return CliRun{run.status, run.out};
   }
 
   std::string dir_;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/cli_runner.h"
+
 namespace korvelant {
 namespace {
 
@@ -13,18 +15,10 @@ struct CliOutput {
   std::string out;
 };
 
-// Runs the tool with the arguments (already quoted for the shell) and collects standard output.
+// Runs the tool with the arguments ('...' quotes a word) and collects standard output.
 CliOutput RunRadio(const std::string& args) {
-  CliOutput r;
-  std::string command = std::string("'") + KORVELANT_CLI + "' radio " + args + " 2>/dev/null";
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = ::pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  cli_test::CliRun run = cli_test::RunCliWords("radio " + args);
+  return CliOutput{run.status, run.out};
 }
 
 TEST(CliRadio, AnswersForBandsLocatorsCallsDatesAndTimes) {
