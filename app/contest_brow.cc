@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "config/contest_record.h"
 #include "controls/picture_loader.h"
 #include "controls/text_convert.h"
+#include "controls/window_decoration.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/language.h"
@@ -41,11 +41,14 @@ QString Colour(int32_t windows_colour) {
 }  // namespace
 
 bool HelpRequest(int context, const std::string& data_directory) {
+  // Without a help viewer or help file there is nothing to show, as when the help viewer is
+  // missing on the module's home platform.
   QString viewer = QStandardPaths::findExecutable(QStringLiteral("xchm"));
   if (viewer.isEmpty()) return false;
-  QString chm = FromWindows1252(data_directory + kCompiledHelpFile);
-  if (!QFileInfo::exists(chm)) return false;
-  return QProcess::startDetached(viewer, {QStringLiteral("--contextid=%1").arg(context), chm});
+  const std::string chm = data_directory + kCompiledHelpFile;
+  if (!QFileInfo::exists(FromWindows1252(chm))) return false;
+  // A viewer that is there but cannot be started is reported with its command line.
+  return ExecuteWithShell(ToWindows1252(viewer), {"--contextid=" + std::to_string(context), chm});
 }
 
 TContestBrow::TContestBrow(ContestModule& module, QWidget* parent)
@@ -57,6 +60,7 @@ TContestBrow::TContestBrow(ContestModule& module, QWidget* parent)
   auto* left = new QVBoxLayout;
   MenueBeenden_ = new QLabel(FromWindows1252(LanguageText("    Beenden", "    Finish")), this);
   MenueBeenden_->setCursor(Qt::PointingHandCursor);
+  MenueBeenden_->setProperty(kTagProperty, 100);  // the left column's first main entry
   MenueBeenden_->installEventFilter(this);
   imglinks_ = new QLabel(this);
   imglinks_->setVisible(false);
@@ -131,6 +135,7 @@ TContestBrow::TContestBrow(ContestModule& module, QWidget* parent)
   const SuiteSettings& s = WorkingSettings();
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("TContestBrow { background: %1 }").arg(Colour(s.background_colour)));
+  ApplyMenuLabels(this);
   RefreshOwnCall();
   lHinweis_->setText(FromWindows1252(module_.definition().EditionName +
                                      " - Hinweise und "
@@ -209,10 +214,9 @@ void TContestBrow::SetUpContestList() {
   Brow_->OnBrowEnter = [this] { btnAendernKv3Click(); };
   Brow_->OnBrowDoppelKlick = [this] { btnAendernKv3Click(); };
   Brow_->OnBefore_Loesch = [] { return false; };  // deleting goes through "Löschen"
-  // The file object's open file set: the grid walks its index directly.
-  engine::Fileblock* fb = contests->fileblock();
+  // The grid walks the contest file's index through its file object.
   std::string edition(1, kEditionCode);
-  Brow_->SetBrowseFile(fb, 1, edition, edition);
+  Brow_->SetBrowseFile(contests, 1, edition, edition);
   RepositionOnCurrent();
 }
 

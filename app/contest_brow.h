@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "app/contest_config.h"
-#include "module/contest_module.h"
 #include "controls/tqv_brow.h"
+#include "module/contest_module.h"
 
 namespace korvelant {
 
@@ -74,7 +74,9 @@ class TContestBrow : public QWidget {
 };
 
 // The help request: runs an installed CHM viewer with the compiled help file and the context
-// number; nothing visible happens when none is installed. Returns whether a viewer was started.
+// number through the shell service; nothing visible happens when no viewer or no help file is
+// installed. A viewer that cannot be started is reported ("Function ShellExecute(...)" with the
+// command line and the reason). Returns whether a viewer was started.
 bool HelpRequest(int context, const std::string& data_directory);
 
 }  // namespace korvelant

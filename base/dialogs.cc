@@ -36,8 +36,8 @@ void ShowInfo(std::string_view text) {
   CurrentDialogs().ShowInfo(text);
 }
 
-bool AskYesNo(std::string_view text) {
-  return CurrentDialogs().AskYesNo(text);
+bool AskYesNo(std::string_view text, std::string_view caption) {
+  return CurrentDialogs().AskYesNo(text, caption);
 }
 
 void ConsoleDialogs::ShowInfo(std::string_view text) {
@@ -46,9 +46,10 @@ void ConsoleDialogs::ShowInfo(std::string_view text) {
   std::fflush(out_);
 }
 
-bool ConsoleDialogs::AskYesNo(std::string_view text) {
+bool ConsoleDialogs::AskYesNo(std::string_view text, std::string_view caption) {
   std::string answer = answer_ ? LanguageText("Ja", "Yes") : LanguageText("Nein", "No");
   std::string line = ForTerminal(text) + " [" + answer + "]\n";
+  if (!caption.empty()) line = ForTerminal(caption) + "\n" + line;
   std::fwrite(line.data(), 1, line.size(), out_);
   std::fflush(out_);
   return answer_;
@@ -58,7 +59,7 @@ void ScriptedDialogs::ShowInfo(std::string_view text) {
   shown_.push_back({Kind::kInfo, std::string(text), false});
 }
 
-bool ScriptedDialogs::AskYesNo(std::string_view text) {
+bool ScriptedDialogs::AskYesNo(std::string_view text, std::string_view caption) {
   bool answer = default_answer_;
   if (!answers_.empty()) {
     answer = answers_.front();
@@ -66,7 +67,7 @@ bool ScriptedDialogs::AskYesNo(std::string_view text) {
   } else {
     ++unexpected_questions_;
   }
-  shown_.push_back({Kind::kQuestion, std::string(text), answer});
+  shown_.push_back({Kind::kQuestion, std::string(text), answer, std::string(caption)});
   return answer;
 }
 

@@ -17,8 +17,9 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // Shows the text with one OK button; returns when it is closed.
   virtual void ShowInfo(std::string_view text) = 0;
-  // Asks the question with Yes and No; true for Yes.
-  virtual bool AskYesNo(std::string_view text) = 0;
+  // Asks the question with Yes and No under `caption` (the box's title; "" for the program's
+  // own); true for Yes.
+  virtual bool AskYesNo(std::string_view text, std::string_view caption) = 0;
 };
 
 // Installs the service (nullptr goes back to the default) and returns the previous one; the
@@ -29,7 +30,7 @@ Dialogs* InstallDialogs(Dialogs* dialogs);
 Dialogs& CurrentDialogs();
 
 void ShowInfo(std::string_view text);
-[[nodiscard]] bool AskYesNo(std::string_view text);
+[[nodiscard]] bool AskYesNo(std::string_view text, std::string_view caption = {});
 
 // Installs a service for a scope and restores the previous one.
 class ScopedDialogs {
@@ -45,13 +46,14 @@ class ScopedDialogs {
 
 // For the command line: every text goes to `out` (UTF-8, one message per block of lines);
 // questions are answered with `answer` (the tool's --yes gives true) and the answer is printed
-// after the question ("Ja"/"Nein" in German, "Yes"/"No" in English).
+// after the question ("Ja"/"Nein" in German, "Yes"/"No" in English); a caption goes on a line of
+// its own before the question.
 class ConsoleDialogs : public Dialogs {
  public:
   explicit ConsoleDialogs(std::FILE* out = stderr, bool answer = false)
       : out_(out), answer_(answer) {}
   void ShowInfo(std::string_view text) override;
-  bool AskYesNo(std::string_view text) override;
+  bool AskYesNo(std::string_view text, std::string_view caption) override;
 
  private:
   std::FILE* out_;
@@ -65,7 +67,8 @@ class ScriptedDialogs : public Dialogs {
   struct Shown {
     Kind kind;
     std::string text;
-    bool answer;  // the answer given to a question (false for an information box)
+    bool answer;               // the answer given to a question (false for an information box)
+    std::string caption = {};  // the question's caption ("" for the program's own)
   };
 
   // Questions take the queued answers in order; once the queue is empty they get
@@ -75,7 +78,7 @@ class ScriptedDialogs : public Dialogs {
   void QueueAnswer(bool answer) { answers_.push_back(answer); }
 
   void ShowInfo(std::string_view text) override;
-  bool AskYesNo(std::string_view text) override;
+  bool AskYesNo(std::string_view text, std::string_view caption) override;
 
   const std::vector<Shown>& shown() const { return shown_; }
   std::vector<std::string> Texts() const;

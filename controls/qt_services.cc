@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QUrl>
 
@@ -31,9 +32,11 @@ void QtDialogs::ShowInfo(std::string_view text) {
   Exec(box);
 }
 
-bool QtDialogs::AskYesNo(std::string_view text) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(),
-                  FromWindows1252(text), QMessageBox::Yes | QMessageBox::No);
+bool QtDialogs::AskYesNo(std::string_view text, std::string_view caption) {
+  QMessageBox box(
+      QMessageBox::Question,
+      caption.empty() ? QApplication::applicationDisplayName() : FromWindows1252(caption),
+      FromWindows1252(text), QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(QMessageBox::Yes);
   return Exec(box) == QMessageBox::Yes;
 }
@@ -44,6 +47,19 @@ bool QtShell::Open(std::string_view target) {
   QUrl url = QUrl::fromUserInput(t, QString(), QUrl::AssumeLocalFile);
   if (QFileInfo::exists(t)) url = QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath());
   return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+std::string QtShell::Execute(std::string_view program, const std::vector<std::string>& arguments) {
+  QProcess process;
+  process.setProgram(FromWindows1252(program));
+  QStringList args;
+  for (const std::string& a : arguments) args << FromWindows1252(a);
+  process.setArguments(args);
+  process.setStandardInputFile(QProcess::nullDevice());
+  if (process.startDetached()) return "";
+  QString reason = process.errorString();
+  if (reason.isEmpty()) reason = QStringLiteral("Unknown error");
+  return ToWindows1252(reason);
 }
 
 QtPrintSurface::~QtPrintSurface() {

@@ -8,24 +8,26 @@
 #include <memory>
 #include <string_view>
 
-#include "output/print_surface.h"
 #include "base/dialogs.h"
 #include "base/shell.h"
+#include "output/print_surface.h"
 
 namespace korvelant {
 
 // Information boxes and Yes/No questions as modal QMessageBoxes with the standard icons,
-// centred on the screen. The caption is the application's title.
+// centred on the screen. The caption is the application's title unless a question brings its own.
 class QtDialogs : public Dialogs {
  public:
   void ShowInfo(std::string_view text) override;
-  bool AskYesNo(std::string_view text) override;
+  bool AskYesNo(std::string_view text, std::string_view caption) override;
 };
 
-// Opens files, web pages and "mailto:" addresses through QDesktopServices.
+// Opens files, web pages and "mailto:" addresses through QDesktopServices; starts programs as
+// detached processes.
 class QtShell : public Shell {
  public:
   bool Open(std::string_view target) override;
+  std::string Execute(std::string_view program, const std::vector<std::string>& arguments) override;
 };
 
 // A print surface on a QPrinter: the system printer, or a PDF file when the printer's output

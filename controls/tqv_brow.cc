@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "controls/text_convert.h"
 #include "base/dialogs.h"
+#include "controls/text_convert.h"
+#include "storage/fileobjects/storage_system.h"
 
 namespace korvelant {
 
@@ -179,7 +180,7 @@ int TqvBrow::VisibleRows() const {
   return std::clamp(available / std::max(row_height, 1), 1, TKBrowser::kMaxRows);
 }
 
-bool TqvBrow::SetBrowseFile(engine::Fileblock* fb, int key_number, const std::string& low_key,
+bool TqvBrow::SetBrowseFile(FileObject* file, int key_number, const std::string& low_key,
                             const std::string& high_key, int, int) {
   auto fail = [](int step, const char* text) {
     ShowInfo(std::string(text) + "\n\nFehler beim Erstellen der Liste! (FNr " +
@@ -187,24 +188,24 @@ bool TqvBrow::SetBrowseFile(engine::Fileblock* fb, int key_number, const std::st
     return false;
   };
   // Step 1: the storage side must be usable.
-  if (!engine::EngineStarted())
+  if (!StorageStarted())
     return fail(1,
                 "Fehler beim \xD6"
                 "ffnen der Datenbanken!");
   // Step 2: the binding.
-  if (fb == nullptr) return fail(2, "ung\xFCltiger Treiber");
-  fb_ = fb;
-  // Step 3: the engine, positioned on the first key of the range.
-  int32_t slot_count = 0;
-  if (engine::SlotCount(fb, slot_count) != 0 || key_number < 1) {
-    fb_ = nullptr;
+  if (file == nullptr) return fail(2, "ung\xFCltiger Treiber");
+  file_ = file;
+  // Step 3: the file set open, the index one of its own; then positioned on the first key of the
+  // range.
+  if (key_number < 1 || key_number > file->definition().KeyCount() || !file->Open().ok()) {
+    file_ = nullptr;
     return fail(3,
                 "Datenbank kann nicht ge\xF6"
                 "ffnet werden!");
   }
   filling_ = true;
   browser_ = std::make_unique<TKBrowser>(
-      fb, key_number, low_key, high_key, [this](int32_t recno, std::string& line) {
+      file, key_number, low_key, high_key, [this](int32_t recno, std::string& line) {
         if (OnReadRecord && !OnReadRecord(recno)) {
           line = kNotReadable;  // shown, so that the list does not silently lose a record
           return true;
@@ -215,7 +216,7 @@ bool TqvBrow::SetBrowseFile(engine::Fileblock* fb, int key_number, const std::st
   ClearSortList();
   if (OnInitSortList) OnInitSortList();
   browser_->SetRowCount(VisibleRows());
-  (void)browser_->First();
+  browser_->First();
   if (OnSetHeaderFooter) OnSetHeaderFooter();
   // Step 5: a sort list with fewer than two entries is of no use.
   if (sort_list_->count() < 2) {
@@ -288,6 +289,12 @@ void TqvBrow::ShowRows() {
   filling_ = false;
 }
 
+void TqvBrow::ReportReadError() {
+  if (browser_ && BrowseErrorNeedsMessage(browser_->LastError())) {
+    ShowInfo(BrowseErrorMessage(browser_->LastError()));
+  }
+}
+
 void TqvBrow::AfterMove() {
   ShowRows();
   if (browser_) {
@@ -299,11 +306,12 @@ void TqvBrow::AfterMove() {
     vbar_->blockSignals(false);
   }
   if (OnBrowScroll) OnBrowScroll();
+  ReportReadError();
 }
 
 void TqvBrow::Reposition(const std::string& key, int32_t recno) {
   if (!browser_) return;
-  (void)browser_->Reposition(key, recno);
+  browser_->Reposition(key, recno);
   AfterMove();
 }
 
@@ -312,9 +320,9 @@ void TqvBrow::Refresh() {
   const BrowseRow* cur = browser_->Current();
   if (cur) {
     BrowseRow keep = *cur;
-    (void)browser_->Reposition(keep.key, keep.recno);
+    browser_->Reposition(keep.key, keep.recno);
   } else {
-    (void)browser_->First();
+    browser_->First();
   }
   AfterMove();
 }
@@ -335,30 +343,50 @@ bool TqvBrow::CurrentRecordAvailable() {
 
 void TqvBrow::FirstRecord() {
   if (!browser_) return;
-  (void)browser_->First();
+  browser_->First();
   AfterMove();
 }
 
 void TqvBrow::LastRecord() {
   if (!browser_) return;
-  (void)browser_->Last();
+  browser_->Last();
   AfterMove();
 }
 
 void TqvBrow::NextRecord() {
-  if (browser_ && browser_->Next()) AfterMove();
+  if (!browser_) return;
+  if (browser_->Next()) {
+    AfterMove();
+  } else {
+    ReportReadError();  // at the edge nothing moved; a failed read is shown
+  }
 }
 
 void TqvBrow::PreviousRecord() {
-  if (browser_ && browser_->Previous()) AfterMove();
+  if (!browser_) return;
+  if (browser_->Previous()) {
+    AfterMove();
+  } else {
+    ReportReadError();  // at the edge nothing moved; a failed read is shown
+  }
 }
 
 void TqvBrow::NextPage() {
-  if (browser_ && browser_->NextPage()) AfterMove();
+  if (!browser_) return;
+  if (browser_->NextPage()) {
+    AfterMove();
+  } else {
+    ReportReadError();  // at the edge nothing moved; a failed read is shown
+  }
 }
 
 void TqvBrow::PreviousPage() {
-  if (browser_ && browser_->PreviousPage()) AfterMove();
+  if (!browser_) return;
+  if (browser_->PreviousPage()) {
+    AfterMove();
+  } else {
+    ReportReadError();  // at the edge nothing moved; a failed read is shown
+  }
 }
 
 void TqvBrow::DeleteCurrent() {
@@ -366,11 +394,11 @@ void TqvBrow::DeleteCurrent() {
   if (!CurrentRecordAvailable()) return;
   if (OnBefore_Loesch && !OnBefore_Loesch()) return;
   std::string name = OnLoesch_Feld ? OnLoesch_Feld() : std::string();
-  if (!AskYesNo(" L\xF6schen \"" + name + "\"")) return;
+  if (!AskYesNo(" L\xF6schen \"" + name + "\"", "Sicherheitsabfrage")) return;
   if (!OnDatensatz_Loeschen || !OnDatensatz_Loeschen()) return;
   // Stand on the entry that now follows the deleted one.
   BrowseRow gone = *browser_->Current();
-  (void)browser_->Reposition(gone.key, gone.recno);
+  browser_->Reposition(gone.key, gone.recno);
   AfterMove();
 }
 
@@ -383,9 +411,9 @@ void TqvBrow::SortChosen(int index) {
   browser_->SetKey(key, low, high);
   // Stay on the current record: its key under the new index comes from the owner's key builder.
   if (recno > 0 && OnKeyOfRecord) {
-    (void)browser_->Reposition(OnKeyOfRecord(key, recno), recno);
+    browser_->Reposition(OnKeyOfRecord(key, recno), recno);
   } else {
-    (void)browser_->First();
+    browser_->First();
   }
   if (OnSetHeaderFooter) OnSetHeaderFooter();
   search_->clear();
@@ -396,7 +424,7 @@ void TqvBrow::SearchChanged() {
   if (filling_ || !browser_ || !OnSuchFeld2KeyStr) return;
   std::string key = OnSuchFeld2KeyStr(search_->Text1252());
   if (key.empty()) return;
-  (void)browser_->Reposition(key);
+  browser_->Reposition(key);
   AfterMove();
 }
 

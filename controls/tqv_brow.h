@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "storage/browse/k_browser.h"
 #include "controls/tqv_edit.h"
+#include "storage/browse/k_browser.h"
 
 namespace korvelant {
 
@@ -56,9 +56,11 @@ class TqvBrow : public QWidget {
   std::function<bool(int32_t recno)> OnReadRecord;
 
   // ---- Binding ----
-  // Binds the grid and builds the first screen. On failure shows "Fehler beim Erstellen der
-  // Liste! (FNr n)" with the failed step's text and returns false.
-  bool SetBrowseFile(engine::Fileblock* fb, int key_number, const std::string& low_key,
+  // Binds the grid to a file object (which must outlive the binding) and builds the first
+  // screen. On failure shows "Fehler beim Erstellen der Liste! (FNr n)" with the failed step's
+  // text and returns false. A read that fails later, while the list is filled or moved, is shown
+  // (BrowseErrorMessage) instead of silently leaving rows out.
+  bool SetBrowseFile(FileObject* file, int key_number, const std::string& low_key,
                      const std::string& high_key, int option1 = 0, int option2 = 0);
   // Moves the list so that the first record with a key >= `key` is the current one.
   void Reposition(const std::string& key, int32_t recno = 0);
@@ -106,6 +108,8 @@ class TqvBrow : public QWidget {
 
  private:
   bool HandleKey(QKeyEvent* event, bool from_search);
+  // Shows the browser's last read error, if it has one that nobody has shown yet.
+  void ReportReadError();
   void ShowRows();
   void AfterMove();
   void SortChosen(int index);
@@ -123,7 +127,7 @@ class TqvBrow : public QWidget {
   QPushButton* close_bottom_;
   QLabel* footer_label_;
 
-  engine::Fileblock* fb_ = nullptr;
+  FileObject* file_ = nullptr;
   std::unique_ptr<TKBrowser> browser_;
   bool filling_ = false;
   bool closed_with_esc_ = false;

@@ -3,13 +3,33 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/language.h"
+
 namespace korvelant {
 
-namespace e = engine;
+namespace {
 
-TKBrowser::TKBrowser(e::Fileblock* fb, int key_number, std::string low_key, std::string high_key,
+// The ends of an index and of a search: not failures, the range simply ends there.
+bool IsEnd(const FileStatus& s) {
+  return s.error() == kErrEndOfIndex || s.error() == kErrStartOfIndex ||
+         s.error() == kErrNoKeyAtOrAfter;
+}
+
+}  // namespace
+
+std::string BrowseErrorMessage(int error) {
+  const std::string number = std::to_string(DisplayedErrorNumber(error));
+  return LanguageText("Fehler beim Lesen der Liste! (Fehler " + number + ")",
+                      "Error reading the list! (error " + number + ")");
+}
+
+bool BrowseErrorNeedsMessage(int error) {
+  return error != 0 && ErrorClassOf(error) < 3;
+}
+
+TKBrowser::TKBrowser(FileObject* file, int key_number, std::string low_key, std::string high_key,
                      BuildRowFunc build_row)
-    : fb_(fb),
+    : file_(file),
       key_number_(key_number),
       low_key_(std::move(low_key)),
       high_key_(std::move(high_key)),
@@ -36,17 +56,15 @@ bool TKBrowser::Build(int32_t recno, std::string& text) {
 bool TKBrowser::Step(int direction, std::string& key, int32_t& recno, std::string& text) {
   std::string k = key;
   int32_t r = recno;
-  int err = e::LocateKeyRef(fb_, key_number_, r, k, direction);
-  bool moved = err == 0 && (k != key || r != recno);  // the pair itself was gone: this is the next
+  // The pair itself may be gone (deleted meanwhile): its neighbour is then the next entry.
+  FileStatus s = file_->FindEntryOrNeighbour(key_number_, direction, &k, &r);
+  bool moved = s.ok() && (k != key || r != recno);
   for (;;) {
-    if (err == 0 && !moved) {
-      err = direction > 0 ? e::StepNext(fb_, key_number_, r, k)
-                          : e::StepPrevious(fb_, key_number_, r, k);
-    }
+    if (s.ok() && !moved) s = file_->StepEntry(key_number_, direction, &k, &r);
     moved = false;
-    if (err == e::kErrEndOfIndex || err == e::kErrStartOfIndex) return false;
-    if (err != 0) {
-      last_error_ = err;
+    if (IsEnd(s)) return false;
+    if (!s.ok()) {
+      last_error_ = s.error();
       return false;
     }
     if (!InRange(k)) return false;
@@ -62,10 +80,10 @@ bool TKBrowser::Step(int direction, std::string& key, int32_t& recno, std::strin
 bool TKBrowser::FirstEntry(BrowseRow& row) {
   std::string k = low_key_;
   int32_t r = 0;
-  int err = e::SeekKey(fb_, key_number_, r, k);
-  if (err == e::kErrNoKeyAtOrAfter) return false;
-  if (err != 0) {
-    last_error_ = err;
+  FileStatus s = file_->SeekEntry(key_number_, &k, &r);
+  if (IsEnd(s)) return false;
+  if (!s.ok()) {
+    last_error_ = s.error();
     return false;
   }
   if (!InRange(k)) return false;
@@ -80,14 +98,14 @@ bool TKBrowser::FirstEntry(BrowseRow& row) {
 bool TKBrowser::LastEntry(BrowseRow& row) {
   // A search key after every key of the range: the high key filled up with the highest byte.
   std::string search = high_key_;
-  search.resize(e::kMaxKeyLength, '\xFF');
-  if (high_key_.size() > static_cast<size_t>(e::kMaxKeyLength)) search = high_key_;
+  search.resize(kMaxKeyLength, '\xFF');
+  if (high_key_.size() > static_cast<size_t>(kMaxKeyLength)) search = high_key_;
   std::string k = search;
   int32_t r = 0;
-  int err = e::SeekKeyOrLast(fb_, key_number_, r, k);
-  if (err == e::kErrNoKeyAtOrAfter) return false;  // empty index
-  if (err != 0) {
-    last_error_ = err;
+  FileStatus s = file_->SeekEntryOrLast(key_number_, &k, &r);
+  if (IsEnd(s)) return false;  // empty index
+  if (!s.ok()) {
+    last_error_ = s.error();
     return false;
   }
   std::string text;
@@ -104,11 +122,11 @@ bool TKBrowser::EntryAtOrAfter(const std::string& key, int32_t recno, BrowseRow&
   if (key < low_key_) return FirstEntry(row);
   std::string k = key;
   int32_t r = recno;
-  int err =
-      recno > 0 ? e::LocateKeyRef(fb_, key_number_, r, k, 1) : e::SeekKey(fb_, key_number_, r, k);
-  if (err == e::kErrNoKeyAtOrAfter || err == e::kErrEndOfIndex) return false;
-  if (err != 0) {
-    last_error_ = err;
+  FileStatus s = recno > 0 ? file_->FindEntryOrNeighbour(key_number_, 1, &k, &r)
+                           : file_->SeekEntry(key_number_, &k, &r);
+  if (IsEnd(s)) return false;
+  if (!s.ok()) {
+    last_error_ = s.error();
     return false;
   }
   if (!InRange(k)) return false;
@@ -195,6 +213,7 @@ int TKBrowser::Reposition(const std::string& key, int32_t recno) {
 }
 
 bool TKBrowser::Next() {
+  last_error_ = 0;
   if (rows_.empty()) return false;
   if (highlighted_ < static_cast<int>(rows_.size()) - 1) {
     ++highlighted_;
@@ -215,6 +234,7 @@ bool TKBrowser::Next() {
 }
 
 bool TKBrowser::Previous() {
+  last_error_ = 0;
   if (rows_.empty()) return false;
   if (highlighted_ > 0) {
     --highlighted_;
@@ -235,6 +255,7 @@ bool TKBrowser::Previous() {
 }
 
 bool TKBrowser::NextPage() {
+  last_error_ = 0;
   if (rows_.empty()) return false;
   BrowseRow top = rows_.back();
   if (!Step(1, top.key, top.recno, top.text)) {
@@ -257,6 +278,7 @@ bool TKBrowser::NextPage() {
 }
 
 bool TKBrowser::PreviousPage() {
+  last_error_ = 0;
   if (rows_.empty()) return false;
   BrowseRow top = rows_.front();
   int stepped = 0;
@@ -304,9 +326,9 @@ const BrowseRow* TKBrowser::Current() const {
 }
 
 int TKBrowser::ScrollMaximum() const {
-  int32_t count = 0;
-  if (e::RecordsInUse(fb_, count) != 0 || count <= 0) return 0;
-  return count > 3000 ? 247 : count - 1;
+  int64_t count = 0;
+  if (!file_->CountRecords(&count).ok() || count <= 0) return 0;
+  return count > 3000 ? 247 : static_cast<int>(count - 1);
 }
 
 int TKBrowser::ScrollPosition() const {
@@ -314,8 +336,10 @@ int TKBrowser::ScrollPosition() const {
   int max = ScrollMaximum();
   if (!row || max <= 0) return 0;
   uint16_t pos = 0;
-  if (e::EstimatePosition(fb_, key_number_, row->recno, row->key, static_cast<uint16_t>(max),
-                          pos) != 0) {
+  if (!file_
+           ->EstimateEntryPosition(key_number_, row->key, row->recno, static_cast<uint16_t>(max),
+                                   &pos)
+           .ok()) {
     return 0;
   }
   return pos;

@@ -7,7 +7,10 @@
 // start with "I". An empty high key means "no upper limit".
 //
 // Every read positions the index exactly on the pair (key, record number) it continues from, so
-// other users of the same file set moving the index cursor in between do no harm.
+// other users of the same file set moving the index cursor in between do no harm. The walking
+// goes through the file object (retries, error trail and fatal error handling included); a read
+// that fails for another reason than the end of the range is kept in LastError(), so that the
+// grid can show it instead of silently showing fewer rows.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/engine/engine.h"
+#include "storage/fileobjects/file_object.h"
 
 namespace korvelant {
 
@@ -26,6 +29,15 @@ struct BrowseRow {
   bool accepted = true;
 };
 
+// The message the grid shows when reading the list failed with `error` (one the storage layer
+// has not shown itself): "Fehler beim Lesen der Liste! (Fehler n)", n as the user sees error
+// numbers.
+std::string BrowseErrorMessage(int error);
+
+// Whether the grid must show `error` itself: the storage layer's fatal error handling has
+// already shown those of class 3 and above.
+bool BrowseErrorNeedsMessage(int error);
+
 class TKBrowser {
  public:
   // Builds the line of record `recno` into `text`; returns false to leave the record out.
@@ -35,7 +47,8 @@ class TKBrowser {
   static constexpr int kMaxRows = 100;
   static constexpr int kInitialRows = 20;
 
-  TKBrowser(engine::Fileblock* fb, int key_number, std::string low_key, std::string high_key,
+  // `file` must stay alive (and must not be released) while the browser is used.
+  TKBrowser(FileObject* file, int key_number, std::string low_key, std::string high_key,
             BuildRowFunc build_row);
 
   // Number of lines that fit on the screen (1..100). More rows refill from the top row; fewer
@@ -49,8 +62,8 @@ class TKBrowser {
   const std::string& LowKey() const { return low_key_; }
   const std::string& HighKey() const { return high_key_; }
 
-  // Fills the screen from the first key of the range. Returns the engine error of a failed read
-  // (an empty range is no error: the list is simply empty).
+  // Fills the screen from the first key of the range. Returns the error of a failed read (an
+  // empty range is no error: the list is simply empty).
   int First();
   // Fills the screen so that its last row is the last key of the range.
   int Last();
@@ -59,7 +72,8 @@ class TKBrowser {
   // pair (key, recno) is looked for (an index with duplicates).
   int Reposition(const std::string& key, int32_t recno = 0);
 
-  // One record / one page down or up. Returns false when nothing moved (edge of the range).
+  // One record / one page down or up. Returns false when nothing moved (edge of the range, or a
+  // failed read: see LastError()).
   bool Next();
   bool Previous();
   bool NextPage();
@@ -77,7 +91,7 @@ class TKBrowser {
   int ScrollMaximum() const;
   int ScrollPosition() const;
 
-  // The engine error of the last read that failed (0 when none).
+  // The error of the last read that failed during the last move (0 when none).
   int LastError() const { return last_error_; }
 
  private:
@@ -92,7 +106,7 @@ class TKBrowser {
   bool LastEntry(BrowseRow& row);
   bool EntryAtOrAfter(const std::string& key, int32_t recno, BrowseRow& row);
 
-  engine::Fileblock* fb_;
+  FileObject* file_;
   int key_number_;
   std::string low_key_;
   std::string high_key_;

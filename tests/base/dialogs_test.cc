@@ -75,12 +75,14 @@ TEST(ConsoleDialogs, PrintsUtf8AndAnswersAsConfigured) {
   ConsoleDialogs no(f, false);
   ConsoleDialogs yes(f, true);
   no.ShowInfo("Datei \"KVKK\" fehlt\r\nzweite Zeile");
-  EXPECT_FALSE(no.AskYesNo("L\xF6schen?"));
-  EXPECT_TRUE(yes.AskYesNo("Reparieren?"));
+  EXPECT_FALSE(no.AskYesNo("L\xF6schen?", ""));
+  EXPECT_TRUE(yes.AskYesNo("Reparieren?", ""));
+  EXPECT_FALSE(no.AskYesNo(" L\xF6schen \"DL1ABC\"", "Sicherheitsabfrage"));
   EXPECT_EQ(Captured(f),
             "Datei \"KVKK\" fehlt\nzweite Zeile\n"
             "L\xC3\xB6schen? [No]\n"
-            "Reparieren? [Yes]\n");
+            "Reparieren? [Yes]\n"
+            "Sicherheitsabfrage\n L\xC3\xB6schen \"DL1ABC\" [No]\n");
   std::fclose(f);
 }
 

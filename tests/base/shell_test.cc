@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "base/dialogs.h"
 
 namespace korvelant {
 namespace {
@@ -50,8 +54,8 @@ class XdgOpenShellTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  void InstallFakeXdgOpen() {
-    fs::path script = dir_ / "bin" / "xdg-open";
+  void InstallFakeXdgOpen(const std::string& name = "xdg-open") {
+    fs::path script = dir_ / "bin" / name;
     std::ofstream(script) << "#!/bin/sh\n"
                           << "printf '%s|' \"$#\" \"$@\" > \"" << (dir_ / "args.tmp").string()
                           << "\"\n/bin/mv \"" << (dir_ / "args.tmp").string() << "\" \""
@@ -103,6 +107,36 @@ TEST_F(XdgOpenShellTest, FailsWithoutXdgOpenOrTarget) {
   InstallFakeXdgOpen();
   EXPECT_FALSE(shell.Open(""));
   EXPECT_FALSE(shell.Open(std::string("a\0b", 3)));
+}
+
+TEST_F(XdgOpenShellTest, ExecuteStartsTheProgramWithUninterpretedArguments) {
+  InstallFakeXdgOpen("xchm");
+  XdgOpenShell shell;
+  EXPECT_EQ(shell.Execute("xchm", {"--contextid=310110018", "Hilfe $(id).chm", ""}), "");
+  EXPECT_EQ(ReceivedArguments(), "3|--contextid=310110018|Hilfe $(id).chm||");
+  EXPECT_EQ(shell.Execute("no-such-viewer", {"x"}), std::strerror(ENOENT));
+  EXPECT_EQ(shell.Execute("", {}), std::strerror(ENOENT));
+}
+
+// A program that cannot be started is reported with its command line and the reason; one that
+// starts shows nothing.
+TEST(ExecuteWithShell, ShowsTheCommandAndTheReasonWhenTheProgramCannotStart) {
+  ScriptedDialogs dialogs;
+  ScopedDialogs dialogs_scope(&dialogs);
+  {
+    RecordedShell starts;
+    ScopedShell installed(&starts);
+    EXPECT_TRUE(ExecuteWithShell("/usr/bin/xchm", {"--contextid=1", "korvelantcont.chm"}));
+    EXPECT_EQ(starts.executed(),
+              std::vector<std::string>{"/usr/bin/xchm --contextid=1 korvelantcont.chm"});
+    EXPECT_TRUE(dialogs.shown().empty());
+  }
+  RecordedShell refuses(true, "Permission denied");
+  ScopedShell installed(&refuses);
+  EXPECT_FALSE(ExecuteWithShell("/usr/bin/xchm", {"--contextid=310110018", "korvelantcont.chm"}));
+  EXPECT_EQ(dialogs.Texts(),
+            std::vector<std::string>{"Function ShellExecute(/usr/bin/xchm --contextid=310110018 "
+                                     "korvelantcont.chm)\rReturned: Permission denied"});
 }
 
 }  // namespace

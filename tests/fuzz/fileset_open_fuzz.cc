@@ -31,7 +31,7 @@ using namespace korvelant;
 class SilentDialogs : public Dialogs {
  public:
   void ShowInfo(std::string_view) override {}
-  bool AskYesNo(std::string_view) override { return false; }
+  bool AskYesNo(std::string_view, std::string_view) override { return false; }
 };
 
 std::string SmallKey(int key, std::span<const uint8_t> r) {

@@ -9,6 +9,7 @@
 
 #include "storage/coding.h"
 #include "storage/engine/engine.h"
+#include "storage/fileobjects/fixture.h"
 
 namespace korvelant {
 namespace {
@@ -16,36 +17,39 @@ namespace {
 namespace e = engine;
 
 // A file set with one index (key length 6, duplicates allowed) whose records carry their key
-// text at offset 8, so that a line can be built from the record.
+// text at offset 8, so that a line can be built from the record. The browser reads it through a
+// file object, as the grid does.
+std::string TextKey(int key, std::span<const uint8_t> r) {
+  return key == 1 && r.size() >= 28 ? GetText(r.data() + 8, 20) : std::string();
+}
+
 class KBrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kvbrowse-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(e::EngineStart(e::kDefaultPageBuffers), e::kOk);
-    e::KeyDefinition keys[] = {{6, true}};
-    ASSERT_EQ(e::CreateFileblock(dir_ + "/BROWSE", 32, keys), e::kOk);
-    ASSERT_EQ(e::OpenFileblock(dir_ + "/BROWSE", false, &fb_), e::kOk);
+    ASSERT_TRUE(storage_.started());
+    FileDefinition d;
+    d.name = "BROWSE";
+    d.record_length = 32;
+    d.keys = {{6, true}};
+    d.build_key = TextKey;
+    d.flush_after_write = false;
+    ASSERT_TRUE(CreateFileObject(d, dir_.path(), &file_).ok());
+    ASSERT_TRUE(file_->Open().ok());
   }
   void TearDown() override {
-    (void)e::EngineStop();
-    std::filesystem::remove_all(dir_);
+    if (file_ != nullptr) (void)ReleaseFileObject(file_);
   }
 
   void Add(const std::string& key) {
-    uint8_t rec[32] = {};
-    PutText(rec + 8, 20, key);
-    int32_t recno = 0;
-    ASSERT_EQ(e::InsertRecord(fb_, rec, recno), e::kOk);
-    ASSERT_EQ(e::InsertKey(fb_, 1, recno, key), e::kOk);
+    file_->ClearBuffer();
+    PutText(file_->buffer() + 8, 20, key);
+    ASSERT_TRUE(file_->InsertCurrent().ok());
   }
 
   TKBrowser::BuildRowFunc Lines() {
     return [this](int32_t recno, std::string& text) {
-      uint8_t rec[32];
-      if (e::ReadRecord(fb_, recno, rec) != e::kOk) return false;
-      text = GetText(rec + 8, 20);
+      if (!file_->ReadRecordNumber(recno).ok()) return false;
+      text = GetText(file_->image().data() + 8, 20);
       return reject_.empty() || text.find(reject_) == std::string::npos;
     };
   }
@@ -56,14 +60,15 @@ class KBrowserTest : public ::testing::Test {
     return t;
   }
 
-  std::string dir_;
-  e::Fileblock* fb_ = nullptr;
+  TempDir dir_;
+  StorageScope storage_{dir_.path()};
+  FileObject* file_ = nullptr;
   std::string reject_;
 };
 
 TEST_F(KBrowserTest, OneCharacterRangeShowsExactlyTheKeysStartingWithIt) {
   for (const char* k : {"H0001", "I0001", "I0002", "I0003", "J0001", "I"}) Add(k);
-  TKBrowser b(fb_, 1, "I", "I", Lines());
+  TKBrowser b(file_, 1, "I", "I", Lines());
   b.SetRowCount(10);
   ASSERT_EQ(b.First(), 0);
   EXPECT_EQ(Texts(b), (std::vector<std::string>{"I", "I0001", "I0002", "I0003"}));
@@ -75,7 +80,7 @@ TEST_F(KBrowserTest, OneCharacterRangeShowsExactlyTheKeysStartingWithIt) {
 
 TEST_F(KBrowserTest, EmptyRangeGivesEmptyListAndNavigationDoesNothing) {
   Add("A0001");
-  TKBrowser b(fb_, 1, "Z", "Z", Lines());
+  TKBrowser b(file_, 1, "Z", "Z", Lines());
   EXPECT_EQ(b.First(), 0);
   EXPECT_TRUE(b.Rows().empty());
   EXPECT_EQ(b.Current(), nullptr);
@@ -92,7 +97,7 @@ TEST_F(KBrowserTest, StepsAndPagesThroughALargeFileInOrder) {
     std::snprintf(k, sizeof k, "%05d", i);
     Add(k);
   }
-  TKBrowser b(fb_, 1, "", "", Lines());
+  TKBrowser b(file_, 1, "", "", Lines());
   b.SetRowCount(7);
   ASSERT_EQ(b.First(), 0);
   int seen = 1;
@@ -123,7 +128,7 @@ TEST_F(KBrowserTest, StepsAndPagesThroughALargeFileInOrder) {
 TEST_F(KBrowserTest, RejectedRecordsAreLeftOut) {
   for (const char* k : {"A0001", "A0002X", "A0003", "A0004X", "A0005"}) Add(k);
   reject_ = "X";
-  TKBrowser b(fb_, 1, "A", "A", Lines());
+  TKBrowser b(file_, 1, "A", "A", Lines());
   b.SetRowCount(2);
   ASSERT_EQ(b.First(), 0);
   EXPECT_EQ(Texts(b), (std::vector<std::string>{"A0001", "A0003"}));
@@ -141,7 +146,7 @@ TEST_F(KBrowserTest, RepositionHighlightsTheFirstKeyNotLess) {
     std::snprintf(k, sizeof k, "K%03d", i * 2);
     Add(k);
   }
-  TKBrowser b(fb_, 1, "", "", Lines());
+  TKBrowser b(file_, 1, "", "", Lines());
   b.SetRowCount(5);
   ASSERT_EQ(b.Reposition("K011"), 0);
   EXPECT_EQ(b.Current()->text, "K012");
@@ -160,7 +165,7 @@ TEST_F(KBrowserTest, ResizingRefillsFromTheTopRowOrKeepsIt) {
     std::snprintf(k, sizeof k, "R%03d", i);
     Add(k);
   }
-  TKBrowser b(fb_, 1, "", "", Lines());
+  TKBrowser b(file_, 1, "", "", Lines());
   b.SetRowCount(4);
   ASSERT_EQ(b.Reposition("R005"), 0);
   b.SetRowCount(8);
@@ -176,13 +181,14 @@ TEST_F(KBrowserTest, OtherUsersOfTheIndexDoNotDisturbStepping) {
     std::snprintf(k, sizeof k, "C%03d", i);
     Add(k);
   }
-  TKBrowser b(fb_, 1, "", "", Lines());
+  TKBrowser b(file_, 1, "", "", Lines());
   b.SetRowCount(3);
   ASSERT_EQ(b.First(), 0);
   std::vector<std::string> seen{b.Current()->text};
   while (true) {
     int32_t r = 0;
-    ASSERT_EQ(e::LocateKey(fb_, 1, r, "C020"), e::kOk);  // someone else moves the cursor
+    ASSERT_EQ(e::LocateKey(file_->fileblock(), 1, r, "C020"),
+              e::kOk);  // someone else moves the cursor
     if (!b.Next()) break;
     seen.push_back(b.Current()->text);
   }
@@ -196,7 +202,7 @@ TEST_F(KBrowserTest, ScrollBarMaximumCapsAt247BeyondThreeThousandRecords) {
     std::snprintf(k, sizeof k, "%05d", i);
     Add(k);
   }
-  TKBrowser b(fb_, 1, "", "", Lines());
+  TKBrowser b(file_, 1, "", "", Lines());
   ASSERT_EQ(b.First(), 0);
   EXPECT_EQ(b.ScrollMaximum(), 247);
   EXPECT_EQ(b.ScrollPosition(), 0);

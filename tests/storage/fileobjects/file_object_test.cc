@@ -477,7 +477,7 @@ class MakeDirectoryDialogs : public Dialogs {
  public:
   explicit MakeDirectoryDialogs(std::string dir) : dir_(std::move(dir)) {}
   void ShowInfo(std::string_view) override {}
-  bool AskYesNo(std::string_view) override {
+  bool AskYesNo(std::string_view, std::string_view) override {
     std::filesystem::create_directories(dir_);
     ++asked;
     return true;

@@ -77,7 +77,7 @@ TEST_F(RetryDecisionTest, PathNotFoundAsksAtOnce) {
 class ReenteringDialogs : public Dialogs {
  public:
   void ShowInfo(std::string_view) override {}
-  bool AskYesNo(std::string_view) override {
+  bool AskYesNo(std::string_view, std::string_view) override {
     RetryDecision inner("KVKZ");
     inner_verdict = inner.After(kErrPathNotFound);
     return false;
