@@ -108,8 +108,8 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
   marked_.clear();
   focus_ = ConfigField::kNone;
 
-  // 1. A new contest starts from the creation values; every date or time not set takes the
-  // default of the contest type.
+  // A new contest starts from the creation values, so that the form shows what a save would
+  // store; a date or time still unset takes the contest type's default, for new and old alike.
   if (!existing_) {
     NewContestData data;
     data.contest_type = contest_type;
@@ -121,29 +121,30 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
   (void)ApplyDefaultDatesAndTimes(DefaultsOf(definition_), contest_);
   type_ = existing_ ? contest_.Get(contest::kContestType) : contest_type;
 
-  // 2. Name and call.
+  // Name and call come from the contest record: they belong to this contest, not to the station.
   f_.eName = contest_.Get(contest::kContestTitle);
   f_.eCall = contest_.Get(contest::kOwnCall);
 
-  // 3. The computer time: only an existing contest has an answer already.
+  // The computer time: only an existing contest has been answered for; a new one must be asked,
+  // so neither button is preset.
   if (existing_) {
     f_.local_time_checked = local_time_offset_ != 0;
     f_.utc_time_checked = local_time_offset_ == 0;
   }
 
-  // 4. DOK and its label.
+  // The district field is labelled by what the contest counts, and shows the matching field.
   if (definition_.MultiplierKinds.Contains(8)) f_.dok_label = "Area";
   if (AsksLdk()) f_.dok_label = "LDK";
   f_.eDOK = AsksLdk() ? contest_.Get(contest::kOwnLdk) : contest_.Get(contest::kOwnDok);
   f_.eSWL = station_.swl_number;
 
-  // 5. Dates and times.
+  // Dates and times: an unset one (0) shows as an empty field, not as a date of day 0.
   f_.eDatumvon = StoredDateText(contest_.Get(contest::kStartDate));
   f_.eDatumbis = StoredDateText(contest_.Get(contest::kEndDate));
   f_.eZeitvon = StoredTimeText(contest_.Get(contest::kStartTime));
   f_.eZeitbis = StoredTimeText(contest_.Get(contest::kEndTime));
 
-  // 6. Options.
+  // The report options are stored as "free"; the form asks whether they are fixed.
   f_.time_auto = contest_.Get(contest::kTimeAuto);
   f_.date_auto = contest_.Get(contest::kDateAuto);
   f_.band_auto = definition_.BandFollowsPeriod && contest_.Get(contest::kBandAuto);
@@ -154,8 +155,9 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
   f_.rst_not_locked = evaluation_.Get(evaluation::kRstNotLocked);
   f_.log_uncounted_dupes = evaluation_.Get(evaluation::kLogUncountedDupes);
 
-  // 7. The class list; a class once chosen cannot be changed. Selecting it runs the class click
-  // while the list is filled, which neither saves nor applies period presets.
+  // The class list; a class once chosen cannot be changed, since the score was counted for it.
+  // Selecting it runs the class click while the list is filled, which neither saves nor applies
+  // period presets.
   f_.class_enabled = contest_.Get(contest::kParticipationType) == 0;
   for (const ContestClass& c : definition_.Classes) {
     if (c.InUse()) f_.classes.push_back(c.Description);
@@ -166,19 +168,20 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
   ClassClick(static_cast<int>(contest_.Get(contest::kParticipationType)) - 1);
   filling_ = false;
 
-  // 8. Start mode.
+  // The start mode is stored as one flag per mode; CW is what remains when none is set.
   f_.start_mode = contest_.Get(contest::kStartSsb)  ? StartMode::kSsb
                   : contest_.Get(contest::kStartFm) ? StartMode::kFm
                   : contest_.Get(contest::kStartPr) ? StartMode::kPr
                                                     : StartMode::kCw;
 
-  // 9. Locked options.
+  // Locked options: the automatic ones stay as the contest type set them.
   if (contest_.Get(contest::kOptionsLocked)) {
     f_.auto_options_enabled = false;
     f_.report_options_enabled = true;
   }
 
-  // 10. Own-station fields of the suite data ("PLZ+Ort" split at its first blank).
+  // The own-station fields are the suite's, shared with its other programs; the suite keeps
+  // postcode and place in one text, split here at its first blank.
   f_.ecname = station_.name;
   f_.eStrasse = station_.street;
   size_t blank = station_.postcode_place.find(' ');
@@ -188,10 +191,10 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
   f_.eLoc = station_.locator;
   f_.eDOK = station_.dok;
 
-  // 11. Extras of the contest type.
+  // Fields only some contest types have.
   OpenExtras();
 
-  // 12. Caption and buttons.
+  // A form that only changes the contest can only be confirmed: it has no start and no cancel.
   f_.caption = "\"" + definition_.ContestName + "\"";
   if (change_only_) {
     f_.ok_default = true;
@@ -201,7 +204,7 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
     f_.caption += "  Contest-Konfiguration";
   }
 
-  // 13. Band automatic only with a band schedule.
+  // Band automatic needs a schedule of bands to follow; without one the option is hidden.
   bool schedule = std::any_of(definition_.Periods.begin(), definition_.Periods.end(),
                               [](const ContestPeriod& p) { return !p.Bands().empty(); });
   f_.band_auto_visible = definition_.BandFollowsPeriod && schedule;
@@ -577,7 +580,8 @@ bool ContestConfigForm::CheckExtras(SaveTrigger trigger) {
 SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
   const bool asks = trigger != SaveTrigger::kSilent;
 
-  // 1.-3. Name, postcode, locator.
+  // The fields a contest cannot be saved without come first: name, postcode, and the locator
+  // when the contest sends it in the exchange.
   contest_.Set(contest::kContestTitle, f_.eName);
   if (f_.eName.empty() &&
       Refuse(trigger, ConfigField::kName, "Eingabe eines Contest-Namens notwendig.",
@@ -598,8 +602,9 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
     return SaveResult::kRefused;
   }
 
-  // 4.-6. Call and DOK or LDK. An LDK longer than the record holds is refused rather than
-  // stored shortened as a different district code.
+  // Call and DOK or LDK. An LDK longer than the record holds is refused rather than stored
+  // shortened as a different district code. A missing DOK or LDK may be intended (a station
+  // without one), so it is only questioned.
   contest_.Set(contest::kOwnCall, f_.eCall);
   station_.own_call = f_.eCall;
   if (AsksLdk()) {
@@ -627,7 +632,7 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
     return SaveResult::kRefused;
   }
 
-  // 7.-8. Locator and listener number; a call or a listener number is needed.
+  // A log needs someone it belongs to: a call, or the listener number of a listener.
   station_.locator = Cut(f_.eLoc, kStationLocatorLength);
   station_.swl_number = f_.eSWL;
   if (f_.eCall.empty() && f_.eSWL.empty() &&
@@ -636,7 +641,8 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
     return SaveResult::kRefused;
   }
 
-  // 9. Dates and times.
+  // Dates and times are completed from shortened input before they are read; without a start and
+  // an end date the contest has no period.
   f_.eDatumvon = CompleteDate(f_.eDatumvon);
   f_.eDatumbis = CompleteDate(f_.eDatumbis);
   f_.eZeitvon = CompleteTime(f_.eZeitvon);
@@ -656,7 +662,7 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
     return SaveResult::kRefused;
   }
 
-  // 10. Computer time.
+  // Whether the computer runs on local time decides every QSO time, so it must be answered.
   if (f_.time_buttons_visible && !f_.local_time_checked && !f_.utc_time_checked &&
       Refuse(trigger, ConfigField::kComputerTime,
              "Es wurde nicht bestimmt, ob der Computer mit Ortszeit l\xE4uft.",
@@ -664,7 +670,7 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
     return SaveResult::kRefused;
   }
 
-  // 11. Options.
+  // Options, after the mark every save of the configuration writes.
   contest_.StampSaveMark();
   contest_.Set(contest::kTimeAuto, f_.time_auto);
   contest_.Set(contest::kDateAuto, f_.date_auto);
@@ -674,7 +680,7 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
   contest_.Set(contest::kQslSentDefault, f_.eQSLw.empty() ? 0 : f_.eQSLw[0]);
   contest_.Set(contest::kQslRcvdDefault, f_.eqslr.empty() ? 0 : f_.eqslr[0]);
 
-  // 12. Class.
+  // The class: refused only while it can still be chosen (a saved class is fixed).
   if (f_.class_index < 0) {
     if (f_.class_enabled &&
         Refuse(trigger, ConfigField::kClass, "Sie haben keine Teilnahmeart angegeben.",
@@ -685,14 +691,16 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
     contest_.Set(contest::kParticipationType, static_cast<uint8_t>(f_.class_index + 1));
   }
 
-  // 13.-14. Operator, local-time offset, start mode.
+  // Operator, the local-time offset the logging window applies, and the start mode.
   station_.name = Cut(f_.ecname, kStationTextLength);
   local_time_offset_ = f_.utc_time_checked ? 0 : definition_.LocalTimeOffsetHours;
   contest_.Set(contest::kStartSsb, f_.start_mode == StartMode::kSsb);
   contest_.Set(contest::kStartFm, f_.start_mode == StartMode::kFm);
   contest_.Set(contest::kStartPr, f_.start_mode == StartMode::kPr);
 
-  // 15.-16. The suite's own-station data.
+  // The own-station data belongs to the suite (its other programs share it); the contest keeps
+  // only the postcode. An incomplete address is only pointed out, and only before an output,
+  // which prints it.
   station_.street = Cut(f_.eStrasse, kStationTextLength);
   station_.postcode_place = Cut(f_.ePLZ + " " + f_.eOrt, kStationTextLength);
   station_.country = Cut(f_.eLand, kStationTextLength);
@@ -710,11 +718,11 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
                           "The address is not complete."));
   }
 
-  // 17. Contest-type checks.
+  // Checks of the fields only some contest types have.
   if (!CheckExtras(trigger)) return SaveResult::kRefused;
 
-  // 18.-19. The records. A new contest counts as existing as soon as its contest record is in
-  // the file, so that a save after a failed statistics insert does not add the contest twice.
+  // The records. A new contest counts as existing as soon as its contest record is in the file,
+  // so that a save after a failed statistics insert does not add the contest twice.
   bool stored = true;
   if (existing_) {
     stored = storage_.UpdateContest(contest_);
@@ -735,7 +743,8 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
     return SaveResult::kStorageFailed;
   }
 
-  // 20. The station text of types 'b' and 'j'.
+  // Types 'b' and 'j' keep a station text in a file of its own; a failure there is reported but
+  // does not undo the saved records.
   if ((type_ == 'b' || type_ == 'j') && !f_.station_text.empty()) {
     std::ofstream out(StationFilePath(), std::ios::binary | std::ios::trunc);
     out << f_.station_text;
@@ -746,7 +755,7 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
     }
   }
 
-  // 21. The definition follows the saved class.
+  // Scores and multipliers depend on the class: the definition follows the saved one.
   RebuildDefinition();
   return SaveResult::kSaved;
 }
