@@ -168,7 +168,6 @@ class FileObject {
                                    uint16_t scale, uint16_t* position);
 
  private:
-  friend class FileOperationScope;
   friend FileStatus CreateFileObject(const FileDefinition&, const std::string&, FileObject**);
   friend FileStatus AcquireFileObject(const FileDefinition&, const std::string&, FileObject**);
   friend FileStatus ReleaseFileObject(FileObject*);
@@ -184,6 +183,8 @@ class FileObject {
     int32_t record_number;
     FailedStep step;
   };
+  // Refuse is the same without the opening, for an operation that may end before it (an update
+  // that changes nothing).
   FileStatus Refuse(FileOperationScope& op, std::initializer_list<Check> checks);
   FileStatus Begin(FileOperationScope& op, std::initializer_list<Check> checks = {});
   // The end of a change that failed half-way: takes back what was done (`undo` returns whether
