@@ -7,22 +7,22 @@
 // otherwise (the bytes written so far are then incomplete and must not be kept).
 #pragma once
 
-#include <optional>
 #include <ostream>
 
-#include "output/edi_participant.h"
 #include "output/list_context.h"
 #include "output/output_kinds.h"
 #include "output/print_surface.h"
 
 namespace korvelant {
 
+struct EdiParticipant;  // output/edi_participant.h
+
 struct ExportOptions {
   // The answer to the ADIF export's question.
   bool adif_answer_yes = false;
-  // The participant data of the EDI header as the dialog closed with it; nullopt: the opening
-  // values (OpenEdiParticipant).
-  std::optional<EdiParticipant> edi_participant;
+  // The participant data of the EDI header as the dialog closed with it; nullptr: the opening
+  // values (OpenEdiParticipant). Owned by the caller, alive during the run.
+  const EdiParticipant* edi_participant = nullptr;
 };
 
 using FileWriterFn = FileStatus (*)(const ExportContext& context, QsoSource& qsos,

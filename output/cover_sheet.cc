@@ -1,0 +1,300 @@
+// The cover sheet of the paper and electronic log: own station, contest, participant, band table,
+// final score, declaration and signature, in German or English by the program-wide language.
+#include <string>
+#include <vector>
+
+#include "output/text_lists.h"
+#include "radio/date_time.h"
+#include "storage/files/qso_log_file.h"
+
+namespace korvelant {
+
+// The maker's address named in the closing line of the text file.
+inline constexpr char kMakerWebAddress[] = "https://korvelant.org";
+
+namespace {
+
+constexpr int kLabelWidth = 12;       // labels of the own-station block
+constexpr int kFieldLabelWidth = 16;  // labels of the participant lines ("IPARC-Mitglied: ")
+const std::string kTableIndent(10, ' ');
+
+class CoverSheet {
+ public:
+  CoverSheet(const ExportContext& context, QsoSource& qsos, ListLineWriter& out)
+      : c_(context), d_(context.definition), qsos_(qsos), out_(out),
+        totals_(ComputeListTotals(context)) {}
+
+  FileStatus Write();
+
+ private:
+  std::string T(const char* german, const char* english) const {
+    return c_.german ? german : english;
+  }
+  char type() const { return c_.contest_type(); }
+  bool listener() const { return d_.ListenerLog; }
+  std::string OwnCall() const { return std::string(TrimBlanks(c_.contest.OwnCall())); }
+  void Line(const std::string& text) { out_.WriteListLine(text.empty() ? " " : text); }
+  void Bold(const std::string& text) { out_.WriteBoldLine(text.empty() ? " " : text); }
+  void Field(const std::string& label, const std::string& value) {
+    Line(PadCut(label, kFieldLabelWidth) + value);
+  }
+
+  void OwnStationBlock();
+  void ContestNameLine();
+  void ParticipantLines();
+  void BandTable();
+  std::string ScoreText() const;
+  void ScoreLine();
+  FileStatus ExtraMultiplierLine();
+  void StationLines();
+  void Declaration();
+  void Signature();
+
+  // Per band position: QSOs, points, multipliers, column multipliers 1..3.
+  struct BandFigures {
+    int64_t qsos = 0, points = 0, multi = 0, column[3] = {0, 0, 0};
+  };
+  BandFigures FiguresOf(int position) const;
+
+  const ExportContext& c_;
+  const ContestDefinition& d_;
+  QsoSource& qsos_;
+  ListLineWriter& out_;
+  ListTotals totals_;
+};
+
+void CoverSheet::OwnStationBlock() {
+  const OwnStationData& s = c_.station;
+  Bold(PadCut("Name:", kLabelWidth) + s.name);
+  Bold(PadCut(T("Anschrift:", "Address:"), kLabelWidth) + s.street);
+  Bold(PadCut(T("Ort:", ""), kLabelWidth) + s.town);
+  Line(" ");
+  if (!c_.german) Bold(PadCut("Country:", kLabelWidth) + s.country);
+  Line(" ");
+}
+
+void CoverSheet::ContestNameLine() {
+  // Centred in 60 characters: the free space split with the smaller half on the left.
+  const std::string& name = d_.ContestName;
+  const int free = 60 - static_cast<int>(name.size());
+  Bold(free > 0 ? PadCut(std::string(free / 2, ' ') + name, 60) : name);
+  Line(" ");
+}
+
+void CoverSheet::ParticipantLines() {
+  if (listener()) {
+    Field("SWL:", c_.listener_id);
+  } else {
+    Field(T("Call:", "Callsign:"), OwnCall());
+  }
+  if (type() == 'A') {
+    Field("LDK:", c_.contest.OwnLdk());
+  } else {
+    Field("DOK:", c_.contest.OwnDok());
+  }
+  const std::string locator = c_.contest.CreationLocator().empty() ? c_.station.locator
+                                                                   : c_.contest.CreationLocator();
+  Field("Loc:", locator);
+  if (type() == '7') Field("DIG: ", std::to_string(c_.contest.ExtraNumber()));
+  if (type() == '4') Field("RTC: ", std::to_string(c_.contest.ExtraNumber()));
+  const ContestClass* chosen = c_.chosen_class();
+  Field(T("Teilnahmeart:", "Category:"), chosen != nullptr ? chosen->Description : "");
+  const int32_t extra = c_.contest.ExtraNumber();
+  if (type() == 'P') Field("Lebensalter: ", extra == -1 ? "XX" : std::to_string(extra));
+  if (type() == 'Z') Field("IPARC-Mitglied: ", c_.contest.PartyAnswer() ? "Ja" : "Nein");
+  if (type() == 'Y') {
+    static const char* const kGroups[] = {"S: Single = Single OP/Single TX",
+                                          "M: Multi = Multi OP/Single TX", "SWL"};
+    Field("Wertungsgruppe: ", extra >= 0 && extra <= 2 ? kGroups[extra] : "");
+  }
+  Line(" ");
+}
+
+CoverSheet::BandFigures CoverSheet::FiguresOf(int position) const {
+  BandFigures f;
+  if (c_.contest.UsesEvaluationRecord()) {
+    const EvaluationRecord& e = c_.evaluation;
+    f.qsos = e.EvalQso(position);
+    f.points = e.EvalPoints(position);
+    f.multi = e.EvalMulti(position);
+    for (int k = 0; k < 3; ++k) f.column[k] = e.EvalColumnMulti(k + 1, position);
+  } else if (position <= kContestSlots) {
+    const ContestRecord& r = c_.contest;
+    f.qsos = r.SlotQso(position);
+    f.points = r.SlotPoints(position);
+    f.multi = r.SlotMulti(position);
+    f.column[0] = r.SlotMulti2(position);
+    f.column[1] = r.SlotMulti3(position);
+  }
+  return f;
+}
+
+void CoverSheet::BandTable() {
+  const bool per_contest =
+      d_.MultiplierScope == static_cast<uint8_t>(MultiplierScope::kPerContest);
+  if (per_contest && type() != 'i') return;
+  // Header cells; a number is right-aligned to the end of its cell's word.
+  struct Cell {
+    std::string header;
+    int number_width;
+  };
+  std::vector<Cell> cells = {{"QSO  ", 3}, {T(" Punkte  ", " Points  "), 7}};
+  const int name_widths[3] = {8, 10, 10};
+  std::vector<int> named;
+  for (int k = 0; k < 3; ++k) {
+    if (HasExtraColumn(d_, k)) {
+      cells.push_back({PadLeft(d_.MultiplierNames[k], name_widths[k]), name_widths[k]});
+      named.push_back(k);
+    }
+  }
+  if (d_.ScorePerBand) cells.push_back({"    Gesamt", 10});
+  std::string header = PadLeft("Band", 8);
+  for (const Cell& cell : cells) header += cell.header;
+  Line(kTableIndent + header);
+
+  auto numbers_of = [&](const BandFigures& f) {
+    std::vector<int64_t> numbers = {f.qsos, f.points};
+    for (int k : named) numbers.push_back(f.column[k]);
+    if (d_.ScorePerBand) numbers.push_back(f.multi > 0 ? f.multi * f.points : f.points);
+    return numbers;
+  };
+  auto row = [&](const std::string& label, const std::vector<int64_t>& numbers) {
+    std::string text = PadLeft(label, 8);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      text += PadCut(PadLeft(std::to_string(numbers[i]), cells[i].number_width),
+                     static_cast<int>(cells[i].header.size()));
+    }
+    Line(kTableIndent + text);
+  };
+  // The sum row adds up every column, the band scores of "Gesamt" included.
+  std::vector<int64_t> sum(cells.size(), 0);
+  int position = 0;
+  for (char band : d_.BandList()) {
+    const std::vector<int64_t> numbers = numbers_of(FiguresOf(++position));
+    row(BandName(band), numbers);
+    for (size_t i = 0; i < sum.size(); ++i) sum[i] += numbers[i];
+  }
+  row("Summe", sum);
+  Line(" ");
+}
+
+std::string CoverSheet::ScoreText() const {
+  const std::string points = std::to_string(totals_.points);
+  const std::string multi = std::to_string(totals_.multipliers);
+  const std::string unit = T(" Punkte", "  Points");
+  if (d_.ScorePerBand) return std::to_string(totals_.score);
+  if (d_.MultiplierKinds.Empty()) return points + unit;
+  if (d_.ScoreIsPointSum) {
+    // A blank separates the points' word from the multiplier total that follows it.
+    if (type() == '5') return points + " Punkte " + multi + " PLZ-Bereiche";
+    if (type() == 'P') return points + T(" Punkte   ", " Points   ") + multi + " Prefixe";
+    return points + T(" Punkte (", " Points (") + multi + " Multi) = " + points + unit;
+  }
+  const int64_t score =
+      totals_.multipliers >= 1 ? totals_.points * totals_.multipliers : totals_.points;
+  return points + T(" Punkte x ", " Points x ") + multi + " Multi = " + std::to_string(score) +
+         unit;
+}
+
+void CoverSheet::ScoreLine() {
+  Line(kTableIndent + T("Endergebnis:", "Final Score:") + " " + ScoreText());
+  int rule = 47;
+  if (d_.ScorePerBand) rule += 8;
+  if (type() == 'h') rule += 16;
+  Line(kTableIndent + std::string(rule, '_'));
+  Line(" ");
+}
+
+FileStatus CoverSheet::ExtraMultiplierLine() {
+  if (type() != 'G') return FileStatus::Ok();
+  // Whether a district exchange was worked: index 18 is the 8-character DOK.
+  auto worked = [&](std::string_view dok, bool* found) {
+    *found = false;
+    return qsos_.WalkFrom(kQsoKeyDok, PadCut(dok, 8), [&](const QsoRecord& q) {
+      if (TrimBlanks(q.ReadDok()) != dok) return false;
+      if (!q.IsQsyMarker()) {
+        *found = true;
+        return false;
+      }
+      return true;
+    });
+  };
+  bool f28 = false, ht06 = false;
+  if (FileStatus s = worked("F28", &f28); !s.ok()) return s;
+  if (FileStatus s = worked("HT06", &ht06); !s.ok()) return s;
+  if (f28 && ht06) Line("Multiberechnung inklusive Zusatzmultipunkte F28 und HT06");
+  if (f28 && !ht06) Line("Multiberechnung inklusive Zusatzmultipunkt F28");
+  if (!f28 && ht06) Line("Multiberechnung inklusive Zusatzmultipunkt HT06");
+  if (f28 || ht06) Line(" ");
+  return FileStatus::Ok();
+}
+
+void CoverSheet::StationLines() {
+  if (type() != 'b') return;
+  const int32_t extra = c_.contest.ExtraNumber();
+  Line("Im OQRPC habe ich auf dem 80/40/20m-Band");
+  if (extra == 2) Line("mit einem von mir selbstgebauten Bausatz teilgenommen.");
+  if (extra == 3) Line("mit einem individuellen Unikat teilgenommen.");
+  Line(" ");
+}
+
+void CoverSheet::Declaration() {
+  if (c_.german) {
+    Line("Ich erkl\xE4re, dass ich die Regeln f\xFCr \"" + d_.ContestName + "\"");
+    Line("beachtet und die Lizenzbestimmungen meines Landes eingehalten habe.");
+    Line("Die Angaben des Logs entsprechen der Wahrheit.");
+  } else {
+    Line("I affirm that I have observed all rules of " + d_.ContestName);
+  }
+  Line(" ");
+  Line(" ");
+}
+
+void CoverSheet::Signature() {
+  // The place is the "PLZ+Ort" line without its postcode.
+  const std::string& town = c_.station.town;
+  const size_t blank = town.find(' ');
+  const std::string place = blank == std::string::npos ? town : town.substr(blank + 1);
+  const std::string date = DateText(c_.today, "dd.mm.yyyy");
+  const std::string who = listener() ? c_.listener_id : OwnCall();
+  if (c_.german) {
+    Line("Ort: " + place + "     Datum: " + date + (listener() ? "   SWL :" : "   Call: ") + who);
+    Line(" ");
+    Line("Unterschrift _______________");
+  } else {
+    Line(" City: " + place + " Date " + date + (listener() ? " SWL  " : " Call ") + who);
+    Line(" ");
+    Line("Sign _______________");
+  }
+  Line(" ");
+  if (out_.on_paper()) {
+    Line(d_.EditionName + "  " + kMakerWebAddress);
+  } else {
+    Line("Dieses ContestLog wurde mit " + d_.EditionName + " erstellt. (" +
+         std::string(kMakerWebAddress) + ")");
+  }
+}
+
+FileStatus CoverSheet::Write() {
+  Line(" ");
+  Line(" ");
+  Line(" ");
+  OwnStationBlock();
+  ContestNameLine();
+  ParticipantLines();
+  BandTable();
+  ScoreLine();
+  if (FileStatus s = ExtraMultiplierLine(); !s.ok()) return s;
+  StationLines();
+  Declaration();
+  Signature();
+  return FileStatus::Ok();
+}
+
+}  // namespace
+
+FileStatus WriteCoverSheet(const ExportContext& context, QsoSource& qsos, ListLineWriter& out) {
+  return CoverSheet(context, qsos, out).Write();
+}
+
+}  // namespace korvelant
