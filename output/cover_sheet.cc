@@ -21,7 +21,10 @@ const std::string kTableIndent(10, ' ');
 class CoverSheet {
  public:
   CoverSheet(const ExportContext& context, QsoSource& qsos, ListLineWriter& out)
-      : c_(context), d_(context.definition), qsos_(qsos), out_(out),
+      : c_(context),
+        d_(context.definition),
+        qsos_(qsos),
+        out_(out),
         totals_(ComputeListTotals(context)) {}
 
   FileStatus Write();
@@ -92,8 +95,8 @@ void CoverSheet::ParticipantLines() {
   } else {
     Field("DOK:", c_.contest.OwnDok());
   }
-  const std::string locator = c_.contest.CreationLocator().empty() ? c_.station.locator
-                                                                   : c_.contest.CreationLocator();
+  const std::string locator =
+      c_.contest.CreationLocator().empty() ? c_.station.locator : c_.contest.CreationLocator();
   Field("Loc:", locator);
   if (type() == '7') Field("DIG: ", std::to_string(c_.contest.ExtraNumber()));
   if (type() == '4') Field("RTC: ", std::to_string(c_.contest.ExtraNumber()));
@@ -130,8 +133,7 @@ CoverSheet::BandFigures CoverSheet::FiguresOf(int position) const {
 }
 
 void CoverSheet::BandTable() {
-  const bool per_contest =
-      d_.MultiplierScope == static_cast<uint8_t>(MultiplierScope::kPerContest);
+  const bool per_contest = d_.MultiplierScope == static_cast<uint8_t>(MultiplierScope::kPerContest);
   if (per_contest && type() != 'i') return;
   // Header cells; a number is right-aligned to the end of its cell's word.
   struct Cell {

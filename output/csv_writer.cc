@@ -12,7 +12,9 @@ constexpr auto kCsv = ListFormat::kCsv;
 CsvWriter::CsvWriter(const ExportContext& context, const ListColumns& columns, std::ostream& out)
     : context_(context), columns_(columns), out_(out) {}
 
-void CsvWriter::Begin() { WriteFileLine(out_, QsoListColumnHeader(context_, columns_, ';')); }
+void CsvWriter::Begin() {
+  WriteFileLine(out_, QsoListColumnHeader(context_, columns_, ';'));
+}
 
 std::string CsvWriter::QsoLine(const QsoRecord& qso) const {
   std::string line = DateOrPlaceholder(qso.QsoDate(), "ddmmyy", "") + ";" +

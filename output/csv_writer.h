@@ -16,8 +16,8 @@ namespace korvelant {
 class CsvWriter {
  public:
   CsvWriter(const ExportContext& context, const ListColumns& columns, std::ostream& out);
-  void Begin();                          // the column header line
-  void Record(const ListEntry& entry);   // one line per contact; markers give none
+  void Begin();                         // the column header line
+  void Record(const ListEntry& entry);  // one line per contact; markers give none
   void End() {}
 
   std::string QsoLine(const QsoRecord& qso) const;
@@ -29,7 +29,7 @@ class CsvWriter {
 };
 
 // The whole CSV file (output kind 14).
-FileStatus WriteCsvFile(const ExportContext& context, QsoSource& qsos,
-                        const ExportOptions& options, std::ostream& out);
+FileStatus WriteCsvFile(const ExportContext& context, QsoSource& qsos, const ExportOptions& options,
+                        std::ostream& out);
 
 }  // namespace korvelant

@@ -59,8 +59,8 @@ ListTotals ComputeListTotals(const ExportContext& context) {
       t.points += e.EvalPoints(p);
       t.multipliers += e.EvalMulti(p);
       for (int k = 0; k < 3; ++k) t.kind_totals[k] += e.EvalColumnMulti(k + 1, p);
-      per_band_rule += e.EvalMulti(p) > 0 ? int64_t{e.EvalMulti(p)} * e.EvalPoints(p)
-                                          : e.EvalPoints(p);
+      per_band_rule +=
+          e.EvalMulti(p) > 0 ? int64_t{e.EvalMulti(p)} * e.EvalPoints(p) : e.EvalPoints(p);
     }
   } else {
     for (int s = 1; s <= kContestSlots; ++s) {
@@ -95,7 +95,9 @@ bool HasExtraColumn(const ContestDefinition& definition, int column) {
 
 namespace {
 
-int TrimmedLength(std::string_view text) { return static_cast<int>(TrimBlanks(text).size()); }
+int TrimmedLength(std::string_view text) {
+  return static_cast<int>(TrimBlanks(text).size());
+}
 
 }  // namespace
 

@@ -30,11 +30,11 @@ struct ExportContext {
   ContestRecord contest;
   EvaluationRecord evaluation;
   ContestDefinition definition;
-  OwnStationData station;    // the program-wide own-station data (suite settings)
-  std::string listener_id;   // own SWL number (suite settings), for listener logs
-  bool german = true;     // the program-wide language: German texts, else English
-  int32_t today = 0;      // day number the files carry as "today"
-  int32_t now_time = 0;   // seconds since midnight (UTC) the files carry as "now"
+  OwnStationData station;   // the program-wide own-station data (suite settings)
+  std::string listener_id;  // own SWL number (suite settings), for listener logs
+  bool german = true;       // the program-wide language: German texts, else English
+  int32_t today = 0;        // day number the files carry as "today"
+  int32_t now_time = 0;     // seconds since midnight (UTC) the files carry as "now"
 
   char contest_type() const { return contest.ContestType(); }
   // The chosen class (ParticipationType), or nullptr when none is chosen.
@@ -109,8 +109,8 @@ struct ListColumns {
   int call = 8;
   int sent = 9;
   int received = 9;
-  int points = 1;                // the longest points text, no +2
-  int extra[3] = {0, 0, 0};      // extra columns 1..3, starting at the length of their name
+  int points = 1;            // the longest points text, no +2
+  int extra[3] = {0, 0, 0};  // extra columns 1..3, starting at the length of their name
 };
 FileStatus ComputeListColumns(const ExportContext& context, QsoSource& source,
                               ListColumns* columns);
@@ -121,15 +121,14 @@ bool HasExtraColumn(const ContestDefinition& definition, int column);
 // The texts of one QSO shared by the formats. `format` decides padding (ColumnText): ADIF and CSV
 // get trimmed values, every other format values padded or cut to the column width.
 struct QsoFieldTexts {
-  static std::string Date(const QsoRecord& qso);       // "ddmmyy", six blanks when not set
-  static std::string TimeColon(const QsoRecord& qso);  // "hh:mm"
+  static std::string Date(const QsoRecord& qso);         // "ddmmyy", six blanks when not set
+  static std::string TimeColon(const QsoRecord& qso);    // "hh:mm"
   static std::string TimeCompact(const QsoRecord& qso);  // "hhmm" (printed and text lists)
   static std::string Call(const QsoRecord& qso, const ListColumns& columns, ListFormat format);
   // The report text as three characters, a blank, and characters 4..20 in width - 4.
   static std::string Report(std::string_view report, int width, ListFormat format);
   static std::string Sent(const QsoRecord& qso, const ListColumns& columns, ListFormat format);
-  static std::string Received(const QsoRecord& qso, const ListColumns& columns,
-                              ListFormat format);
+  static std::string Received(const QsoRecord& qso, const ListColumns& columns, ListFormat format);
   // Points with the 5-digit picture, trimmed, then PadLeft to the points width.
   static std::string Points(const QsoRecord& qso, const ListColumns& columns, ListFormat format);
   static std::string Mode(const QsoRecord& qso, ListFormat format);  // ColumnText(Mode, 6)

@@ -46,7 +46,9 @@ constexpr std::array<ExportKindInfo, 16> kKinds = {{
 
 }  // namespace
 
-std::span<const ExportKindInfo> ExportKinds() { return kKinds; }
+std::span<const ExportKindInfo> ExportKinds() {
+  return kKinds;
+}
 
 const ExportKindInfo& KindInfo(ExportKind kind) {
   for (const auto& info : kKinds) {

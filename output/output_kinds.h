@@ -44,8 +44,8 @@ enum class OutputTarget : uint8_t { kPrinter, kFile };
 // The fixed facts of one output.
 struct ExportKindInfo {
   ExportKind kind;
-  int number;              // output kind number, 0 for the modern exports
-  std::string_view name;   // command-line name: "paper-cover", "qso-list", "cabrillo3", ...
+  int number;             // output kind number, 0 for the modern exports
+  std::string_view name;  // command-line name: "paper-cover", "qso-list", "cabrillo3", ...
   OutputTarget target;
   // The menu entry that offers the kind; nullopt: the menu offers it always (kinds 13 and 14) or
   // it is not in the menu (the modern exports, which are always available).

@@ -118,8 +118,12 @@ void ListLineWriter::Emit(std::string_view text, bool bold) {
   y_ += layout_.line_height;
 }
 
-void ListLineWriter::WriteListLine(std::string_view text) { Emit(text, false); }
+void ListLineWriter::WriteListLine(std::string_view text) {
+  Emit(text, false);
+}
 
-void ListLineWriter::WriteBoldLine(std::string_view text) { Emit(text, true); }
+void ListLineWriter::WriteBoldLine(std::string_view text) {
+  Emit(text, true);
+}
 
 }  // namespace korvelant

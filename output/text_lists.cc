@@ -16,9 +16,13 @@ std::string OwnListCall(const ExportContext& context) {
   return std::string(TrimBlanks(context.contest.OwnCall()));
 }
 
-std::string PageSuffix(int page) { return "Page :" + DigitsText(page, 4); }
+std::string PageSuffix(int page) {
+  return "Page :" + DigitsText(page, 4);
+}
 
-bool IsListener(const ExportContext& context) { return context.definition.ListenerLog; }
+bool IsListener(const ExportContext& context) {
+  return context.definition.ListenerLog;
+}
 
 // Removes a list's page header when the list ends, also on a storage error: the header refers to
 // the list's own state.
@@ -81,7 +85,8 @@ QsoListWriter::QsoListWriter(const ExportContext& context, const ListColumns& co
 
 std::string QsoListWriter::Title(int page) const {
   std::string title = context_.definition.ContestName + "  -  QSO-Liste     ";
-  title += IsListener(context_) ? "SWL : " + context_.listener_id : "CALL: " + OwnListCall(context_);
+  title +=
+      IsListener(context_) ? "SWL : " + context_.listener_id : "CALL: " + OwnListCall(context_);
   title = PadCut(title, 77);
   if (out_.on_paper()) title += PageSuffix(page);
   return title;
@@ -194,8 +199,8 @@ std::string BandListLine(const ExportContext& context, const ListColumns& column
     line += QsoFieldTexts::Received(qso, columns, f) + " " + QsoFieldTexts::SecondCall(qso, f) +
             " " + QsoFieldTexts::Sent(qso, columns, f) + " ";
   } else {
-    line += QsoFieldTexts::Sent(qso, columns, f) + " " + QsoFieldTexts::Received(qso, columns, f) +
-            " ";
+    line +=
+        QsoFieldTexts::Sent(qso, columns, f) + " " + QsoFieldTexts::Received(qso, columns, f) + " ";
   }
   for (int k = 0; k < 3; ++k) {
     if (HasExtraColumn(context.definition, k)) {
@@ -291,8 +296,7 @@ FileStatus WriteValueRows(QsoSource& qsos, int key_number, const std::string& ba
 
 }  // namespace
 
-FileStatus WriteMultiCheckList(const ExportContext& context, QsoSource& qsos,
-                               ListLineWriter& out) {
+FileStatus WriteMultiCheckList(const ExportContext& context, QsoSource& qsos, ListLineWriter& out) {
   const ContestDefinition& d = context.definition;
   const std::string bands = d.BandList();
   const std::string heading = " Multiplier Check List   " + OwnListCall(context);

@@ -57,8 +57,7 @@ bool HasNameColumn(char contest_type);
 // storage error of a failed read, else ok.
 FileStatus WriteQsoList(const ExportContext& context, QsoSource& qsos, ListLineWriter& out);
 FileStatus WriteBandList(const ExportContext& context, QsoSource& qsos, ListLineWriter& out);
-FileStatus WriteMultiCheckList(const ExportContext& context, QsoSource& qsos,
-                               ListLineWriter& out);
+FileStatus WriteMultiCheckList(const ExportContext& context, QsoSource& qsos, ListLineWriter& out);
 FileStatus WriteCoverSheet(const ExportContext& context, QsoSource& qsos, ListLineWriter& out);
 
 }  // namespace korvelant
