@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "output/text_lists.h"
-#include "radio/date_time.h"
+#include "base/date_time.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {

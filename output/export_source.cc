@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "config/contest_definition_build.h"
-#include "radio/settings_record.h"
+#include "suite/settings_record.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/key_encoding.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "output/text_blocks.h"
-#include "radio/date_time.h"
+#include "base/date_time.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/files/qso_log_file.h"
 

@@ -17,7 +17,7 @@
 #include "config/contest_record.h"
 #include "config/evaluation_record.h"
 #include "logging/qso_record.h"
-#include "radio/settings_record.h"
+#include "suite/settings_record.h"
 #include "storage/fileobjects/file_status.h"
 
 namespace korvelant {

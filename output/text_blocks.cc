@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "radio/date_time.h"
-#include "radio/picture.h"
+#include "base/date_time.h"
+#include "base/picture.h"
 
 namespace korvelant {
 

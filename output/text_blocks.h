@@ -15,7 +15,7 @@
 #include "catalogue/contest_codes.h"
 #include "output/print_surface.h"
 #include "radio/band.h"
-#include "radio/text.h"  // PadCut, PadLeft, TrimBlanks
+#include "base/text.h"  // PadCut, PadLeft, TrimBlanks
 
 namespace korvelant {
 

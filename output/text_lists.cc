@@ -4,7 +4,7 @@
 #include <array>
 #include <set>
 
-#include "radio/date_time.h"
+#include "base/date_time.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {

@@ -8,7 +8,7 @@
 
 #include "output/list_context.h"
 #include "output/text_lists.h"
-#include "radio/date_time.h"
+#include "base/date_time.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
