@@ -7,11 +7,11 @@
 #include "output/cabrillo3_writer.h"
 #include "output/text_blocks.h"
 #include "radio/band.h"
-#include "radio/code_page.h"
-#include "radio/date_time.h"
+#include "base/code_page.h"
+#include "base/date_time.h"
 #include "radio/dxcc_entity.h"
-#include "radio/picture.h"
-#include "radio/text.h"
+#include "base/picture.h"
+#include "base/text.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {

@@ -2,10 +2,10 @@
 
 #include "catalogue/contest_codes.h"
 #include "radio/band.h"
-#include "radio/date_time.h"
+#include "base/date_time.h"
 #include "radio/dxcc_entity.h"
-#include "radio/picture.h"
-#include "radio/text.h"
+#include "base/picture.h"
+#include "base/text.h"
 
 namespace korvelant {
 namespace {

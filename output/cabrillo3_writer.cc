@@ -9,9 +9,9 @@
 #include "logging/report_text.h"
 #include "output/text_blocks.h"
 #include "radio/band.h"
-#include "radio/date_time.h"
+#include "base/date_time.h"
 #include "radio/mode.h"
-#include "radio/text.h"
+#include "base/text.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {

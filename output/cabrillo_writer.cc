@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "output/text_lists.h"
-#include "radio/text.h"
+#include "base/text.h"
 
 namespace korvelant {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "catalogue/contest_definition.h"
 #include "config/contest_record.h"
-#include "radio/settings_record.h"
+#include "suite/settings_record.h"
 
 namespace korvelant {
 

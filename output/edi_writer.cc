@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "output/text_blocks.h"
-#include "radio/date_time.h"
+#include "base/date_time.h"
 #include "radio/mode.h"
-#include "radio/text.h"
+#include "base/text.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "radio/date_time.h"
-#include "radio/picture.h"
-#include "radio/text.h"
+#include "base/date_time.h"
+#include "base/picture.h"
+#include "base/text.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {

@@ -13,7 +13,7 @@
 #include "config/contest_definition_build.h"
 #include "logging/qso_record.h"
 #include "output/list_context.h"
-#include "radio/date_time.h"
+#include "base/date_time.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant::formats {
