@@ -139,6 +139,14 @@ void Adif3Writer::Record(const QsoRecord& qso) {
   WriteFileLine(out_, QsoRecordText(qso));
 }
 
+const std::string& Adif3Writer::DxccNumber(const std::string& prefix) const {
+  auto found = dxcc_numbers_.find(prefix);
+  if (found == dxcc_numbers_.end()) {
+    found = dxcc_numbers_.emplace(prefix, Trimmed(DxccNumberOf(prefix))).first;
+  }
+  return found->second;
+}
+
 std::string Adif3Writer::QsoRecordText(const QsoRecord& qso) const {
   const ContestDefinition& d = context_.definition;
   const std::string sent = qso.ReadReport(QsoReport::kSent);
@@ -187,7 +195,7 @@ std::string Adif3Writer::QsoRecordText(const QsoRecord& qso) const {
   f.Add("QTH", name_qth.qth);
   const std::string prefix = Trimmed(qso.MultiPrefix());
   if (!prefix.empty()) {
-    const std::string dxcc = Trimmed(DxccNumberOf(prefix));
+    const std::string& dxcc = DxccNumber(prefix);
     if (AllDigits(dxcc)) f.Add("DXCC", WithoutLeadingZeros(dxcc));
   }
   const std::string qsl_sent = QslValue(qso.QslSend(), "YNRQI");

@@ -11,6 +11,7 @@
 // length counts bytes. Lines end with CR LF.
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -50,8 +51,13 @@ class Adif3Writer {
 
  private:
   const ExportContext& context_;
+  // The DXCC number of a prefix as DxccNumberOf gives it, kept per prefix: a log has few
+  // distinct prefixes, and the lookup scans the entity table.
+  const std::string& DxccNumber(const std::string& prefix) const;
+
   std::ostream& out_;
   std::string contest_id_;
+  mutable std::map<std::string, std::string> dxcc_numbers_;
 };
 
 // The whole ADIF 3.1 file; `options` are not used.

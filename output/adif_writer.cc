@@ -66,6 +66,14 @@ void AdifWriter::Record(const ListEntry& entry) {
   lines_.WriteListLine(QsoLine(entry.qso));
 }
 
+const std::string& AdifWriter::DxccNumber(const std::string& prefix) const {
+  auto found = dxcc_numbers_.find(prefix);
+  if (found == dxcc_numbers_.end()) {
+    found = dxcc_numbers_.emplace(prefix, Trimmed(DxccNumberOf(prefix))).first;
+  }
+  return found->second;
+}
+
 std::string AdifWriter::QsoLine(const QsoRecord& qso) const {
   const ContestDefinition& d = context_.definition;
   const std::string sent = qso.ReadReport(QsoReport::kSent);
@@ -107,7 +115,7 @@ std::string AdifWriter::QsoLine(const QsoRecord& qso) const {
   if (!prefix.empty()) {
     // The prefix data give the number right-aligned in three places; the field carries the
     // number alone, its length counted without the blanks.
-    const std::string dxcc = Trimmed(DxccNumberOf(prefix));
+    const std::string& dxcc = DxccNumber(prefix);
     if (!dxcc.empty()) {
       line += AdifField("DXCC", dxcc);
       line += AdifField("DXCC_PFX", prefix);

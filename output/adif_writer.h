@@ -4,6 +4,7 @@
 // output and so starts with five blanks. Windows-1252 with CR LF.
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -41,9 +42,14 @@ class AdifWriter {
 
  private:
   const ExportContext& context_;
+  // The DXCC number of a prefix as DxccNumberOf gives it, kept per prefix: a log has few
+  // distinct prefixes, and the lookup scans the entity table.
+  const std::string& DxccNumber(const std::string& prefix) const;
+
   bool reports_split_;
   std::ostream& out_;
   ListLineWriter lines_;
+  mutable std::map<std::string, std::string> dxcc_numbers_;
 };
 
 // The whole ADIF file. The reports are split when the options answer the question with yes (or
