@@ -1,6 +1,12 @@
 #include "output/export_writer.h"
 
+#include "output/adif3_writer.h"
+#include "output/adif_writer.h"
+#include "output/cabrillo3_writer.h"
+#include "output/cabrillo_writer.h"
 #include "output/csv_writer.h"
+#include "output/edi_writer.h"
+#include "output/stf_writer.h"
 #include "output/text_blocks.h"
 #include "output/text_lists.h"
 
@@ -41,6 +47,18 @@ FileWriterFn FileWriterFor(ExportKind kind) {
       return TotalFile;
     case ExportKind::kCsv:
       return WriteCsvFile;
+    case ExportKind::kStf:
+      return static_cast<FileWriterFn>(WriteStfFile);
+    case ExportKind::kAdif:
+      return WriteAdifFile;
+    case ExportKind::kCabrillo:
+      return WriteCabrilloFile;
+    case ExportKind::kEdi:
+      return WriteEdiFile;
+    case ExportKind::kCabrillo3:
+      return WriteCabrillo3File;
+    case ExportKind::kAdif3:
+      return WriteAdif3File;
     default:
       return nullptr;
   }
