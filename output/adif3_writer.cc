@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "base/code_page.h"
+#include "base/date_time.h"
+#include "base/picture.h"
+#include "base/text.h"
 #include "catalogue/contest_codes.h"
 #include "logging/report_text.h"
+#include "output/adif_writer.h"
 #include "output/cabrillo3_writer.h"
 #include "output/text_blocks.h"
 #include "radio/band.h"
-#include "base/code_page.h"
-#include "base/date_time.h"
 #include "radio/dxcc_entity.h"
-#include "base/picture.h"
-#include "base/text.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
@@ -19,8 +20,12 @@ namespace {
 
 constexpr std::string_view kAppPrefix = "APP_KORVELANT_";
 
-std::string Utf8(std::string_view text) { return Windows1252ToUtf8(text); }
-std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
+std::string Utf8(std::string_view text) {
+  return Windows1252ToUtf8(text);
+}
+std::string Trimmed(std::string_view text) {
+  return std::string(TrimBlanks(text));
+}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
@@ -79,15 +84,8 @@ std::string SerialOf(std::string_view report, int32_t stored_kind) {
 }  // namespace
 
 std::string Adif3Field(std::string_view name, std::string_view utf8_value) {
-  std::string field;
-  field.reserve(name.size() + utf8_value.size() + 6);
-  field += '<';
-  field += name;
-  field += ':';
-  field += std::to_string(utf8_value.size());
-  field += '>';
-  field += utf8_value;
-  return field;
+  // The module's field form counts bytes too; in UTF-8 a byte is no longer a character.
+  return AdifField(name, utf8_value);
 }
 
 std::string Adif3Band(char band_code) {
@@ -108,8 +106,8 @@ Adif3Mode Adif3ModeOf(std::string_view mode_text) {
   if (m == "RTTY") return {"RTTY", ""};
   if (m == "PR" || m == "PKT" || m == "PACKET") return {"PKT", ""};
   if (m == "PSK31" || m == "PSK-31") return {"PSK", "PSK31"};
-  if (m == "PSK" || m == "FSK441" || m == "MT63" || m == "HELL" || m == "SSTV" ||
-      m == "ATV" || m == "FAX") {
+  if (m == "PSK" || m == "FSK441" || m == "MT63" || m == "HELL" || m == "SSTV" || m == "ATV" ||
+      m == "FAX") {
     return {std::string(m), ""};
   }
   return {"", ""};

@@ -1,11 +1,11 @@
 #include "output/adif_writer.h"
 
-#include "catalogue/contest_codes.h"
-#include "radio/band.h"
 #include "base/date_time.h"
-#include "radio/dxcc_entity.h"
 #include "base/picture.h"
 #include "base/text.h"
+#include "catalogue/contest_codes.h"
+#include "radio/band.h"
+#include "radio/dxcc_entity.h"
 
 namespace korvelant {
 namespace {
@@ -13,9 +13,13 @@ namespace {
 constexpr ListFormat kFormat = ListFormat::kAdif;
 constexpr std::string_view kGeneratedWith = "ADIF-Export generated with Tavrix ";
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
+std::string Trimmed(std::string_view text) {
+  return std::string(TrimBlanks(text));
+}
 
-std::string_view Head(std::string_view report) { return report.substr(0, 3); }
+std::string_view Head(std::string_view report) {
+  return report.substr(0, 3);
+}
 std::string_view Rest(std::string_view report) {
   return report.size() > 3 ? report.substr(3) : std::string_view();
 }
@@ -35,7 +39,9 @@ void QslField(std::string& line, std::string_view tag, char mark) {
 
 }  // namespace
 
-bool AdifAsksReportsQuestion(char contest_type) { return contest_type != 'A'; }
+bool AdifAsksReportsQuestion(char contest_type) {
+  return contest_type != 'A';
+}
 
 bool AdifReportsSplit(char contest_type, bool answer_yes) {
   return contest_type == 'A' || answer_yes;

@@ -6,12 +6,13 @@
 #include <set>
 #include <utility>
 
+#include "base/code_page.h"
+#include "base/date_time.h"
+#include "base/text.h"
 #include "logging/report_text.h"
 #include "output/text_blocks.h"
 #include "radio/band.h"
-#include "base/date_time.h"
 #include "radio/mode.h"
-#include "base/text.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
@@ -23,23 +24,23 @@ constexpr int kCallWidth = 13;
 // German letters spelt out; nullptr for every other character.
 const char* SpeltOut(unsigned char c) {
   switch (c) {
-    case 0xC4: return "Ae";
-    case 0xD6: return "Oe";
-    case 0xDC: return "Ue";
-    case 0xE4: return "ae";
-    case 0xF6: return "oe";
-    case 0xFC: return "ue";
-    case 0xDF: return "ss";
-    default: return nullptr;
+    case 0xC4:
+      return "Ae";
+    case 0xD6:
+      return "Oe";
+    case 0xDC:
+      return "Ue";
+    case 0xE4:
+      return "ae";
+    case 0xF6:
+      return "oe";
+    case 0xFC:
+      return "ue";
+    case 0xDF:
+      return "ss";
+    default:
+      return nullptr;
   }
-}
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
 }
 
 // Left-aligned in at least `width` characters; a longer text stays whole.
@@ -67,38 +68,64 @@ bool SaysWord(const std::string& upper_text, std::string_view word) {
 // The Cabrillo name of a band as CATEGORY-BAND takes it; empty for bands it does not name.
 std::string_view CategoryBandOf(BandCode code) {
   switch (code) {
-    case 'a': return "160M";
-    case 'b': return "80M";
-    case 'c': return "40M";
-    case 'e': return "20M";
-    case 'g': return "15M";
-    case 'i': return "10M";
-    case 'j': return "6M";
-    case 'k': return "2M";
-    case 'l': return "432";
-    case 'm': return "1.2G";
-    case 'n': return "2.3G";
-    case 'o': return "3.4G";
-    case 'p': return "5.7G";
-    case 'q': return "10G";
-    case 's': return "24G";
-    default: return "";
+    case 'a':
+      return "160M";
+    case 'b':
+      return "80M";
+    case 'c':
+      return "40M";
+    case 'e':
+      return "20M";
+    case 'g':
+      return "15M";
+    case 'i':
+      return "10M";
+    case 'j':
+      return "6M";
+    case 'k':
+      return "2M";
+    case 'l':
+      return "432";
+    case 'm':
+      return "1.2G";
+    case 'n':
+      return "2.3G";
+    case 'o':
+      return "3.4G";
+    case 'p':
+      return "5.7G";
+    case 'q':
+      return "10G";
+    case 's':
+      return "24G";
+    default:
+      return "";
   }
 }
 
 // The band field of the QSO line for 50 MHz and up; empty for the HF bands (kHz there).
 std::string_view QsoBandOf(BandCode code) {
   switch (code) {
-    case 'j': return "50";
-    case 'k': return "144";
-    case 'l': return "432";
-    case 'm': return "1.2G";
-    case 'n': return "2.3G";
-    case 'o': return "3.4G";
-    case 'p': return "5.7G";
-    case 'q': return "10G";
-    case 's': return "24G";
-    default: return "";
+    case 'j':
+      return "50";
+    case 'k':
+      return "144";
+    case 'l':
+      return "432";
+    case 'm':
+      return "1.2G";
+    case 'n':
+      return "2.3G";
+    case 'o':
+      return "3.4G";
+    case 'p':
+      return "5.7G";
+    case 'q':
+      return "10G";
+    case 's':
+      return "24G";
+    default:
+      return "";
   }
 }
 
@@ -148,7 +175,7 @@ std::string CabrilloAscii(std::string_view text) {
 }
 
 std::string CabrilloContestName(std::string_view contest_name) {
-  const std::string upper = Upper(CabrilloAscii(contest_name));
+  const std::string upper = UpperCase1252(CabrilloAscii(contest_name));
   std::vector<std::string> words(1);
   for (const char c : upper) {
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
@@ -173,7 +200,8 @@ std::vector<std::pair<std::string, std::string>> CabrilloCategories(const Export
   const ContestDefinition& d = context.definition;
   const ContestClass* chosen = context.chosen_class();
   const std::string said =
-      chosen != nullptr ? Upper(CabrilloAscii(chosen->Description + " " + chosen->Name)) : "";
+      chosen != nullptr ? UpperCase1252(CabrilloAscii(chosen->Description + " " + chosen->Name))
+                        : "";
   std::vector<std::pair<std::string, std::string>> tags;
   tags.emplace_back("CATEGORY-OPERATOR",
                     Says(said, "MULTI") || Says(said, "MEHRMANN") ? "MULTI-OP" : "SINGLE-OP");
@@ -258,7 +286,9 @@ void Cabrillo3Writer::Record(const QsoRecord& qso) {
   WriteFileLine(out_, QsoLine(qso));
 }
 
-void Cabrillo3Writer::End() { WriteFileLine(out_, "END-OF-LOG:"); }
+void Cabrillo3Writer::End() {
+  WriteFileLine(out_, "END-OF-LOG:");
+}
 
 std::string Cabrillo3Writer::QsoLine(const QsoRecord& qso) const {
   std::string line = "QSO: ";

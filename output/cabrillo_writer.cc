@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "output/text_lists.h"
 #include "base/text.h"
+#include "output/text_lists.h"
 
 namespace korvelant {
 namespace {
@@ -11,9 +11,13 @@ namespace {
 constexpr ListFormat kFormat = ListFormat::kCabrillo;
 
 // A header value in double quotes.
-std::string Quoted(std::string_view value) { return "\"" + std::string(value) + "\""; }
+std::string Quoted(std::string_view value) {
+  return "\"" + std::string(value) + "\"";
+}
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
+std::string Trimmed(std::string_view text) {
+  return std::string(TrimBlanks(text));
+}
 
 }  // namespace
 
@@ -42,7 +46,9 @@ void CabrilloWriter::Record(const ListEntry& entry) {
   lines_.WriteListLine(QsoLine(entry.qso));
 }
 
-void CabrilloWriter::End() { WriteFileLine(out_, "END-OF-LOG:"); }
+void CabrilloWriter::End() {
+  WriteFileLine(out_, "END-OF-LOG:");
+}
 
 std::string CabrilloWriter::QsoLine(const QsoRecord& qso) const {
   const ContestDefinition& d = context_.definition;

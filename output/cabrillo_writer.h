@@ -15,8 +15,8 @@ namespace korvelant {
 
 class CabrilloWriter {
  public:
-  CabrilloWriter(const ExportContext& context, const ListColumns& columns,
-                 const ListTotals& totals, std::ostream& out);
+  CabrilloWriter(const ExportContext& context, const ListColumns& columns, const ListTotals& totals,
+                 std::ostream& out);
   // The header lines, ending with "START-OF-LOG:".
   void Begin();
   // One line per contact; a band-change marker gives none.

@@ -10,16 +10,16 @@ using FieldMember = std::string EdiParticipant::*;
 
 const std::vector<std::pair<std::string_view, FieldMember>>& FieldTable() {
   static const std::vector<std::pair<std::string_view, FieldMember>> table = {
-      {"pcall", &EdiParticipant::pcall},   {"ploc", &EdiParticipant::ploc},
-      {"padr1", &EdiParticipant::padr1},   {"padr2", &EdiParticipant::padr2},
-      {"psect", &EdiParticipant::psect},   {"pband", &EdiParticipant::pband},
-      {"pclub1", &EdiParticipant::pclub1}, {"pclub2", &EdiParticipant::pclub2},
-      {"remail", &EdiParticipant::remail}, {"rname", &EdiParticipant::rname},
-      {"radr1", &EdiParticipant::radr1},   {"radr2", &EdiParticipant::radr2},
-      {"rpoco", &EdiParticipant::rpoco},   {"rcity", &EdiParticipant::rcity},
-      {"rcoun", &EdiParticipant::rcoun},   {"mope1", &EdiParticipant::mope1},
-      {"mope2", &EdiParticipant::mope2},   {"rtrx", &EdiParticipant::rtrx},
-      {"rant", &EdiParticipant::rant},     {"rpower", &EdiParticipant::rpower},
+      {"pcall", &EdiParticipant::pcall},       {"ploc", &EdiParticipant::ploc},
+      {"padr1", &EdiParticipant::padr1},       {"padr2", &EdiParticipant::padr2},
+      {"psect", &EdiParticipant::psect},       {"pband", &EdiParticipant::pband},
+      {"pclub1", &EdiParticipant::pclub1},     {"pclub2", &EdiParticipant::pclub2},
+      {"remail", &EdiParticipant::remail},     {"rname", &EdiParticipant::rname},
+      {"radr1", &EdiParticipant::radr1},       {"radr2", &EdiParticipant::radr2},
+      {"rpoco", &EdiParticipant::rpoco},       {"rcity", &EdiParticipant::rcity},
+      {"rcoun", &EdiParticipant::rcoun},       {"mope1", &EdiParticipant::mope1},
+      {"mope2", &EdiParticipant::mope2},       {"rtrx", &EdiParticipant::rtrx},
+      {"rant", &EdiParticipant::rant},         {"rpower", &EdiParticipant::rpower},
       {"rremarks", &EdiParticipant::rremarks},
   };
   return table;

@@ -21,34 +21,34 @@ namespace korvelant {
 
 // The texts of the band list of the dialog ("Band", pband).
 inline constexpr std::array<std::string_view, 15> kEdiBandTexts = {
-    "50 MHz", "70 MHz", "144 MHz", "432 MHz", "1,3 GHz", "2,3 GHz",  "3,4 GHz", "5,7 GHz",
+    "50 MHz", "70 MHz", "144 MHz", "432 MHz", "1,3 GHz", "2,3 GHz", "3,4 GHz", "5,7 GHz",
     "10 GHz", "24 GHz", "47 GHz",  "76 GHz",  "120 GHz", "144 GHz", "248 GHz"};
 
 struct EdiParticipant {
   // Group "Teilnehmer".
-  std::string pcall;           // "Call"
-  std::string ploc;            // "Locator"
-  std::string padr1;           // "Adresszeile 1"
-  std::string padr2;           // "Adresszeile 2"
-  std::string psect = "1";     // "Teilnahmeklasse:"
-  std::string pband;           // "Band": one of kEdiBandTexts, or empty
-  std::string pclub1 = "DARC"; // "Club"
-  std::string pclub2;          // "DOK"
-  std::string remail;          // "EMail"
+  std::string pcall;            // "Call"
+  std::string ploc;             // "Locator"
+  std::string padr1;            // "Adresszeile 1"
+  std::string padr2;            // "Adresszeile 2"
+  std::string psect = "1";      // "Teilnahmeklasse:"
+  std::string pband;            // "Band": one of kEdiBandTexts, or empty
+  std::string pclub1 = "DARC";  // "Club"
+  std::string pclub2;           // "DOK"
+  std::string remail;           // "EMail"
   // Group "zuständiger Funkamateur".
-  std::string rname;           // "Name"
-  std::string radr1;           // "Adresszeile 1"
-  std::string radr2;           // "Adresszeile 2"
-  std::string rpoco;           // "PLZ"
-  std::string rcity;           // "Stadt"
-  std::string rcoun = "DL";    // "Land"
+  std::string rname;         // "Name"
+  std::string radr1;         // "Adresszeile 1"
+  std::string radr2;         // "Adresszeile 2"
+  std::string rpoco;         // "PLZ"
+  std::string rcity;         // "Stadt"
+  std::string rcoun = "DL";  // "Land"
   // Group "Mehrmann", "Teilnehmer (Rufzeichen mit ; trennen)".
   std::string mope1;
   std::string mope2;
   // Group "Station".
-  std::string rtrx;            // "TRX"
-  std::string rant;            // "Ant."
-  std::string rpower;          // "Power"
+  std::string rtrx;    // "TRX"
+  std::string rant;    // "Ant."
+  std::string rpower;  // "Power"
   // "Bemerkungen, Ausrüstung": lines separated by "\n".
   std::string rremarks;
 

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "output/text_blocks.h"
 #include "base/date_time.h"
-#include "radio/mode.h"
 #include "base/text.h"
+#include "output/text_blocks.h"
+#include "radio/mode.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
@@ -25,7 +25,9 @@ constexpr std::string_view kMakerHome = "; Home page: the Korvelant project's re
 constexpr size_t kRCallLineMax = 18;
 constexpr size_t kStxEqLineMax = 36;
 
-void Line(std::ostream& out, std::string_view text) { WriteFileLine(out, text); }
+void Line(std::ostream& out, std::string_view text) {
+  WriteFileLine(out, text);
+}
 
 std::string Cut(std::string text, size_t n) {
   if (text.size() > n) text.resize(n);
@@ -78,8 +80,7 @@ void EdiStatistics::Add(const QsoRecord& qso) {
 }
 
 EdiWriter::EdiWriter(const ExportContext& context, const EdiParticipant& participant,
-                     const EdiStatistics& statistics, const ListTotals& totals,
-                     std::ostream& out)
+                     const EdiStatistics& statistics, const ListTotals& totals, std::ostream& out)
     : context_(context),
       participant_(participant),
       statistics_(statistics),
@@ -181,8 +182,8 @@ std::string EdiQsoLine(const QsoRecord& qso) {
   return line;
 }
 
-FileStatus WriteEdiFile(const ExportContext& context, QsoSource& qsos,
-                        const ExportOptions& options, std::ostream& out) {
+FileStatus WriteEdiFile(const ExportContext& context, QsoSource& qsos, const ExportOptions& options,
+                        std::ostream& out) {
   EdiStatistics statistics;
   FileStatus status = qsos.Walk(kQsoKeyDateTime, [&](const QsoRecord& qso) {
     statistics.Add(qso);

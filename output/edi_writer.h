@@ -75,7 +75,7 @@ std::string EdiQsoLine(const QsoRecord& qso);
 // The whole EDI file (output kind 16): the statistics walk (date and time order), then the
 // header and the QSO lines (entry order). The participant data are those of the options, or the
 // opening values when the options carry none.
-FileStatus WriteEdiFile(const ExportContext& context, QsoSource& qsos,
-                        const ExportOptions& options, std::ostream& out);
+FileStatus WriteEdiFile(const ExportContext& context, QsoSource& qsos, const ExportOptions& options,
+                        std::ostream& out);
 
 }  // namespace korvelant

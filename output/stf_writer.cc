@@ -41,9 +41,13 @@ std::string Keyword(std::string_view keyword, std::string_view value) {
   return PadCut(keyword, kKeywordWidth) + std::string(value);
 }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
+std::string Trimmed(std::string_view text) {
+  return std::string(TrimBlanks(text));
+}
 
-bool IsEmpty(std::string_view text) { return TrimBlanks(text).empty(); }
+bool IsEmpty(std::string_view text) {
+  return TrimBlanks(text).empty();
+}
 
 void ReplaceFirstSlash(std::string& text) {
   const size_t slash = text.find('/');
@@ -151,8 +155,8 @@ void StfWriter::Begin() {
     }
   }
   if (type != '5' && type != 'P') {
-    const int64_t score = d.MultiplierKinds.Empty() ? totals_.points
-                                                    : totals_.points * totals_.multipliers;
+    const int64_t score =
+        d.MultiplierKinds.Empty() ? totals_.points : totals_.points * totals_.multipliers;
     line(Keyword("ClaimedScore", DigitsTrimmed(score, 9)));
   }
   line("Club");
@@ -194,7 +198,9 @@ void StfWriter::Record(const ListEntry& entry) {
   lines_.WriteListLine(QsoLine(entry.qso));
 }
 
-void StfWriter::End() { WriteFileLine(out_, "EndQSOList"); }
+void StfWriter::End() {
+  WriteFileLine(out_, "EndQSOList");
+}
 
 std::string StfWriter::ReportField(std::string_view report) const {
   const std::string_view head = report.substr(0, std::min<size_t>(3, report.size()));
@@ -218,7 +224,7 @@ std::string StfWriter::QsoLine(const QsoRecord& qso) const {
   const char band = qso.Band();
   std::string line;
   line.reserve(96);
-  line += qso.QsoDate() < 1 ? std::string(kNoDate) : DateText(qso.QsoDate(), "yyyymmdd");
+  line += DateOrPlaceholder(qso.QsoDate(), "yyyymmdd", kNoDate);
   line += ' ';
   line += QsoFieldTexts::TimeCompact(qso);
   line += ' ';
@@ -272,8 +278,8 @@ FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, std::ostr
   return status;
 }
 
-FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos,
-                        const ExportOptions& options, std::ostream& out) {
+FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, const ExportOptions& options,
+                        std::ostream& out) {
   return WriteStfFile(context, qsos, out, "");
 }
 

@@ -66,7 +66,7 @@ FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, std::ostr
                         const std::string& data_directory);
 // The same with the data directory being the working directory, as the program runs; `options`
 // are not used.
-FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos,
-                        const ExportOptions& options, std::ostream& out);
+FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, const ExportOptions& options,
+                        std::ostream& out);
 
 }  // namespace korvelant

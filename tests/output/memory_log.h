@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/date_time.h"
 #include "config/contest_definition_build.h"
 #include "logging/qso_record.h"
 #include "output/list_context.h"
-#include "base/date_time.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant::formats {
@@ -64,8 +64,12 @@ class MemoryQsoSource : public QsoSource {
   int fail_error_ = 0;
 };
 
-inline int32_t Day(const std::string& date) { return *ParseDateText(date, "dd.mm.yyyy"); }
-inline int32_t Seconds(const std::string& time) { return *ParseTimeText(time, "hh:mm"); }
+inline int32_t Day(const std::string& date) {
+  return *ParseDateText(date, "dd.mm.yyyy");
+}
+inline int32_t Seconds(const std::string& time) {
+  return *ParseTimeText(time, "hh:mm");
+}
 
 // A contact as the tests write it: date "dd.mm.yyyy" ("" = none), time "hh:mm" ("" = none).
 struct Qso {
@@ -143,7 +147,8 @@ inline ExportContext Context(char type, uint8_t class_number, const std::string&
   c.contest.SetStartDate(Day("03.10.2008"));
   c.contest.SetEndDate(Day("03.10.2008"));
   c.station = Station();
-  c.definition = BuildDefinitionForContest(c.contest, c.station.locator, Day("04.10.2008")).Definition;
+  c.definition =
+      BuildDefinitionForContest(c.contest, c.station.locator, Day("04.10.2008")).Definition;
   c.today = Day("04.10.2008");
   c.now_time = 12 * 3600;
   return c;
@@ -188,17 +193,17 @@ inline ExportContext NordseeContext() {
 
 inline std::vector<QsoRecord> NordseeLog() {
   std::vector<QsoRecord> log;
-  log.push_back(Make({1, "DL1ABC", "03.10.2008", "08:02", 'b', "SSB", "59 I01", "59 I05", 1,
-                      "I05", "Hans;Hamburg", "", "DL", 3.65f}));
-  QsoRecord special = Make({2, "DF0NORDSEE/P", "03.10.2008", "08:15", 'b', "CW", "599I01",
-                            "599I55", 2, "I55", "Eva;", "", "DL"});
+  log.push_back(Make({1, "DL1ABC", "03.10.2008", "08:02", 'b', "SSB", "59 I01", "59 I05", 1, "I05",
+                      "Hans;Hamburg", "", "DL", 3.65f}));
+  QsoRecord special = Make({2, "DF0NORDSEE/P", "03.10.2008", "08:15", 'b', "CW", "599I01", "599I55",
+                            2, "I55", "Eva;", "", "DL"});
   special.SetQslSend('J');
   log.push_back(special);
   log.push_back(Marker('c', 2));
-  log.push_back(Make({3, "PA3XYZ", "03.10.2008", "08:07", 'c', "SSB", "59 I01", "57 ", 1, "", "",
-                      "", "PA"}));
-  QsoRecord digital = Make({4, "DJ9ZZ", "03.10.2008", "08:30", 'c', "DIGI", "599I01", "599I02",
-                            1, "I02", "J\xF6rg;Aurich", "", "DL", 7.035f});
+  log.push_back(
+      Make({3, "PA3XYZ", "03.10.2008", "08:07", 'c', "SSB", "59 I01", "57 ", 1, "", "", "", "PA"}));
+  QsoRecord digital = Make({4, "DJ9ZZ", "03.10.2008", "08:30", 'c', "DIGI", "599I01", "599I02", 1,
+                            "I02", "J\xF6rg;Aurich", "", "DL", 7.035f});
   digital.SetQslRcvd('N');
   log.push_back(digital);
   return log;
@@ -221,8 +226,8 @@ inline std::vector<QsoRecord> AgcwLog() {
                       "59 017/C/JO55XX", 180, "", "", "JO55XX", "OZ"}));
   log.push_back(Make({3, "DL3DEF", "03.10.2008", "17:20", 'k', "CW", "599003/A/JO33PO",
                       "599007//JO31CD", 210, "", "", "JO31CD", "DL"}));
-  log.push_back(Make({4, "DK4GHI", "03.10.2008", "17:31", 'k', "SSB", "59 004/A/JO33PO",
-                      "59 012", 5, "", "", "", "DL"}));
+  log.push_back(Make({4, "DK4GHI", "03.10.2008", "17:31", 'k', "SSB", "59 004/A/JO33PO", "59 012",
+                      5, "", "", "", "DL"}));
   return log;
 }
 

@@ -37,9 +37,12 @@ class StoredLogFormats : public OutputFixture {
     const ExportContext& stored = source.context();
     ASSERT_EQ(stored.contest.ContestType(), context.contest.ContestType());
     const std::pair<const char*, FileWriterFn> writers[] = {
-        {"Cabrillo", WriteCabrilloFile},   {"EDI", WriteEdiFile},
-        {"STF", WriteStfFile},             {"ADIF", WriteAdifFile},
-        {"Cabrillo 3", WriteCabrillo3File}, {"ADIF 3", WriteAdif3File},
+        {"Cabrillo", WriteCabrilloFile},
+        {"EDI", WriteEdiFile},
+        {"STF", WriteStfFile},
+        {"ADIF", WriteAdifFile},
+        {"Cabrillo 3", WriteCabrillo3File},
+        {"ADIF 3", WriteAdif3File},
     };
     for (const auto& [name, writer] : writers) {
       std::ostringstream from_file, from_memory;
@@ -52,9 +55,13 @@ class StoredLogFormats : public OutputFixture {
   }
 };
 
-TEST_F(StoredLogFormats, NordseeLogWithMarker) { ExpectSameFiles(NordseeContext(), NordseeLog()); }
+TEST_F(StoredLogFormats, NordseeLogWithMarker) {
+  ExpectSameFiles(NordseeContext(), NordseeLog());
+}
 
-TEST_F(StoredLogFormats, VhfLogWithMarker) { ExpectSameFiles(AgcwContext(), AgcwLog()); }
+TEST_F(StoredLogFormats, VhfLogWithMarker) {
+  ExpectSameFiles(AgcwContext(), AgcwLog());
+}
 
 }  // namespace
 }  // namespace korvelant::testing
