@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "output/text_lists.h"
 #include "base/date_time.h"
+#include "output/stf_writer.h"
+#include "output/text_lists.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
@@ -232,11 +233,17 @@ FileStatus CoverSheet::ExtraMultiplierLine() {
 }
 
 void CoverSheet::StationLines() {
-  if (type() != 'b') return;
-  const int32_t extra = c_.contest.ExtraNumber();
-  Line("Im OQRPC habe ich auf dem 80/40/20m-Band");
-  if (extra == 2) Line("mit einem von mir selbstgebauten Bausatz teilgenommen.");
-  if (extra == 3) Line("mit einem individuellen Unikat teilgenommen.");
+  const char t = type();
+  if (t != 'b' && t != 'j') return;
+  if (t == 'b') {
+    const int32_t extra = c_.contest.ExtraNumber();
+    Line("Im OQRPC habe ich auf dem 80/40/20m-Band");
+    if (extra == 2) Line("mit einem von mir selbstgebauten Bausatz teilgenommen.");
+    if (extra == 3) Line("mit einem individuellen Unikat teilgenommen.");
+    Line("Angaben zur Station:");
+  }
+  const std::string path = StfStationFilePath(c_.data_directory, t, c_.contest.ContestNumber());
+  for (const std::string& line : ReadStationFileLines(path)) Line(line);
   Line(" ");
 }
 

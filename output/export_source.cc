@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "config/contest_definition_build.h"
-#include "suite/settings_record.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/key_encoding.h"
 #include "storage/files/module_files.h"
 #include "storage/files/qso_log_file.h"
+#include "suite/settings_record.h"
 
 namespace korvelant {
 namespace {
@@ -81,6 +81,7 @@ FileStatus ExportSource::Open(const std::string& dir, int32_t contest_number, in
   context_.german = settings.language == 1;
   context_.today = today;
   context_.now_time = now_time;
+  context_.data_directory = dir;
 
   // The build may set the copy's evaluation flag; the stored record is not written.
   ContestRecord copy = context_.contest;

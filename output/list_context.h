@@ -17,8 +17,8 @@
 #include "config/contest_record.h"
 #include "config/evaluation_record.h"
 #include "logging/qso_record.h"
-#include "suite/settings_record.h"
 #include "storage/fileobjects/file_status.h"
+#include "suite/settings_record.h"
 
 namespace korvelant {
 
@@ -35,6 +35,9 @@ struct ExportContext {
   bool german = true;       // the program-wide language: German texts, else English
   int32_t today = 0;        // day number the files carry as "today"
   int32_t now_time = 0;     // seconds since midnight (UTC) the files carry as "now"
+  // The data directory ("" = the working directory), where side files such as the station
+  // file of contest types 'b' and 'j' are read from.
+  std::string data_directory;
 
   char contest_type() const { return contest.ContestType(); }
   // The chosen class (ParticipationType), or nullptr when none is chosen.

@@ -115,6 +115,59 @@ TEST_F(NordseeLog, MultiplierCheckListListsEachDistrictValueOnce) {
             "     Z02       x  \r\n");
 }
 
+// The Bayern-Ost-Contest on 2 m (type 'U', class "C - VHF"): two named extra columns (DOK and
+// locator), reports with several exchange parts, kind totals in the score, an English cover sheet.
+class BayernOstVhfLog : public OutputFixture {
+ protected:
+  void SetUp() override {
+    OutputFixture::SetUp();
+    testing::StationSpec station;
+    station.german = false;
+    StoreSettings(station);
+    EvaluationRecord evaluation;
+    evaluation.SetEvalQso(1, 3);
+    evaluation.SetEvalPoints(1, 52);
+    evaluation.SetEvalMulti(1, 3);
+    evaluation.SetEvalColumnMulti(1, 1, 1);
+    evaluation.SetEvalColumnMulti(2, 1, 2);
+    ContestRecord contest = MakeContest('U', 3, "DK2UUU", "U15");
+    contest.SetUsesEvaluationRecord(true);
+    number_ = StoreContest(contest, evaluation);
+    QsoRecord first = MakeQso({"DL1AAA", "18.10.2009", "07:05", 'k', "FM", "59 U15/JO50",
+                               "59 B12/JN59", 10, "B12", "", "", "B12"});
+    first.SetNewMultiMark2("JN59");
+    QsoRecord second = MakeQso(
+        {"OK1XYZ", "18.10.2009", "07:10", 'k', "SSB", "59 U15/JO50", "59 /JO60", 30, "", ""});
+    second.SetNewMultiMark2("JO60");
+    QsoRecord third = MakeQso(
+        {"DL5ZZZ", "18.10.2009", "07:20", 'k', "CW", "599U15/JO50", "599U07/JN69", 12, "U07", ""});
+    StoreQsos(number_, {first, second, third});
+  }
+
+  std::string Write(ExportKind kind) {
+    ExportSource& source = Open(number_);
+    std::ostringstream out;
+    bool written = false;
+    EXPECT_TRUE(WriteExportFile(kind, source.context(), source.qsos(), {}, out, &written).ok());
+    EXPECT_TRUE(written);
+    return out.str();
+  }
+
+  int32_t number_ = 0;
+};
+
+TEST_F(BayernOstVhfLog, QsoListWithExtraColumnsAndKindTotals) {
+  EXPECT_EQ(Write(ExportKind::kQsoListFile), Expected("bayern_ost_vhf.ALL"));
+}
+
+TEST_F(BayernOstVhfLog, CsvWithExtraColumns) {
+  EXPECT_EQ(Write(ExportKind::kCsv), Expected("bayern_ost_vhf.CSV"));
+}
+
+TEST_F(BayernOstVhfLog, EnglishCoverSheetWithMultiplierColumns) {
+  EXPECT_EQ(Write(ExportKind::kCoverFile), Expected("bayern_ost_vhf_english.SUM"));
+}
+
 // ---- Paper ------------------------------------------------------------------------------------
 
 // The recording surface: 600 pixels per inch; Courier New 9 point is 90 pixels high, a line
