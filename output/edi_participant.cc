@@ -84,8 +84,17 @@ const std::vector<std::string_view>& EdiFieldNames() {
 bool SetEdiField(EdiParticipant& participant, std::string_view name, std::string_view value) {
   const FieldMember member = FindField(name);
   if (member == nullptr) return false;
-  participant.*member =
-      member == &EdiParticipant::rremarks ? CommandLineBreaks(value) : std::string(value);
+  if (member == &EdiParticipant::rremarks) {
+    participant.*member = CommandLineBreaks(value);
+    return true;
+  }
+  // Every other field is one header line: a line break in it would end the line early and
+  // make the rest of the value a line of its own.
+  std::string text(value);
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  participant.*member = std::move(text);
   return true;
 }
 

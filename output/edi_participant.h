@@ -75,7 +75,8 @@ const std::vector<std::string_view>& EdiFieldNames();
 
 // Sets the field named `name` (one of EdiFieldNames, exact lower case) to `value`. For rremarks
 // the two characters "\n" (backslash, n) in `value` stand for a line break, as the command line
-// writes them. False, with nothing changed, for a name that is no field.
+// writes them; in every other field, a value of one header line, a line break (CR or LF) becomes
+// a blank. False, with nothing changed, for a name that is no field.
 [[nodiscard]] bool SetEdiField(EdiParticipant& participant, std::string_view name,
                                std::string_view value);
 

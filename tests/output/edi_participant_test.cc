@@ -75,6 +75,8 @@ TEST(EdiParticipant, FieldsByName) {
   EXPECT_EQ(p.rremarks, "a\nb\\\\c");
   ASSERT_TRUE(SetEdiField(p, "rname", "a\\nb"));
   EXPECT_EQ(p.rname, "a\\nb");  // only the remarks have lines
+  ASSERT_TRUE(SetEdiField(p, "rant", "9el\r\nYagi"));
+  EXPECT_EQ(p.rant, "9el  Yagi");  // a header value stays on its line
 }
 
 }  // namespace

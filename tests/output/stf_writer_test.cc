@@ -65,6 +65,9 @@ TEST(StfFile, QsoLineRules) {
        'G',
        {1, "DL1ABC", "03.10.2008", "08:02", 'b', "CW", "599001", "599001/K"},
        head + "599 001 -" + Blanks(13) + "599 001 K" + Blanks(12)},
+      {"type O: the name", 'O',
+       {1, "DL1ABC", "03.10.2008", "08:02", 'b', "CW", "599", "599", 0, "", " Hans ;Kiel"},
+       head + "599  -" + Blanks(16) + "599  -" + Blanks(15) + " Hans"},
   };
   for (const Case& c : cases) {
     ExportContext context = Context(c.type, 1, "DL1NOR", "I01");
