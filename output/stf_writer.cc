@@ -252,8 +252,8 @@ std::string StfWriter::QsoLine(const QsoRecord& qso) const {
   return line;
 }
 
-FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, std::ostream& out,
-                        const std::string& data_directory) {
+FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, const ExportOptions& options,
+                        std::ostream& out) {
   ListColumns columns;
   FileStatus status = ComputeListColumns(context, qsos, &columns);
   if (!status.ok()) return status;
@@ -264,8 +264,8 @@ FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, std::ostr
     return true;
   });
   if (!status.ok()) return status;
-  const std::string station_file =
-      StfStationFilePath(data_directory, context.contest_type(), context.contest.ContestNumber());
+  const std::string station_file = StfStationFilePath(
+      context.data_directory, context.contest_type(), context.contest.ContestNumber());
   if (!station_file.empty()) header.station_lines = ReadStationFileLines(station_file);
   const ListTotals totals = ComputeListTotals(context);
   StfWriter writer(context, columns, totals, header, out);
@@ -276,11 +276,6 @@ FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, std::ostr
   });
   writer.End();
   return status;
-}
-
-FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, const ExportOptions& options,
-                        std::ostream& out) {
-  return WriteStfFile(context, qsos, out, "");
 }
 
 }  // namespace korvelant

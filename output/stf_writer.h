@@ -61,11 +61,8 @@ class StfWriter {
   ListLineWriter lines_;
 };
 
-// The whole STF file, the station file looked for in `data_directory`.
-FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, std::ostream& out,
-                        const std::string& data_directory);
-// The same with the data directory being the working directory, as the program runs; `options`
-// are not used.
+// The whole STF file; the station file of types 'b' and 'j' is read from the context's data
+// directory. `options` are not used.
 FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, const ExportOptions& options,
                         std::ostream& out);
 

@@ -13,11 +13,12 @@
 namespace korvelant::formats {
 namespace {
 
-std::string WriteStf(const ExportContext& context, std::vector<QsoRecord> log,
+std::string WriteStf(ExportContext context, std::vector<QsoRecord> log,
                      const std::string& data_directory = "/nonexistent") {
+  context.data_directory = data_directory;
   MemoryQsoSource qsos(std::move(log));
   std::ostringstream out;
-  EXPECT_TRUE(WriteStfFile(context, qsos, out, data_directory).ok());
+  EXPECT_TRUE(WriteStfFile(context, qsos, ExportOptions{}, out).ok());
   return out.str();
 }
 
@@ -65,7 +66,8 @@ TEST(StfFile, QsoLineRules) {
        'G',
        {1, "DL1ABC", "03.10.2008", "08:02", 'b', "CW", "599001", "599001/K"},
        head + "599 001 -" + Blanks(13) + "599 001 K" + Blanks(12)},
-      {"type O: the name", 'O',
+      {"type O: the name",
+       'O',
        {1, "DL1ABC", "03.10.2008", "08:02", 'b', "CW", "599", "599", 0, "", " Hans ;Kiel"},
        head + "599  -" + Blanks(16) + "599  -" + Blanks(15) + " Hans"},
   };
