@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "output/text_blocks.h"
 #include "base/date_time.h"
+#include "output/text_blocks.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/files/qso_log_file.h"
 
@@ -74,7 +74,9 @@ ListTotals ComputeListTotals(const ExportContext& context) {
   }
   if (d.ScorePerBand) {
     for (int p = 1; p <= kEvaluationPositions; ++p) {
-      t.score += int64_t{e.EvalMulti(p)} * e.EvalPoints(p);
+      // A band without multipliers adds its points, as the score display counts it; the plain
+      // product would drop such a band from the score.
+      t.score += e.EvalMulti(p) > 0 ? int64_t{e.EvalMulti(p)} * e.EvalPoints(p) : e.EvalPoints(p);
     }
   } else {
     t.score = d.MultiplierKinds.Empty() ? t.points : t.multipliers * t.points;

@@ -97,7 +97,7 @@ struct ListTotals {
   int64_t kind_totals[3] = {0, 0, 0};
   // The score without qualification: multipliers x points when the definition has multiplier
   // kinds, else the points; with ScorePerBand the sum over the band positions of
-  // EvalMulti x EvalPoints.
+  // EvalMulti x EvalPoints, a position without multipliers adding its points.
   int64_t score = 0;
   // The score by the contest's score rule: the points alone where the definition has no
   // multiplier kinds or ScoreIsPointSum is set; with ScorePerBand the per-band sum (a band

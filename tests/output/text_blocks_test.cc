@@ -124,9 +124,9 @@ TEST(ListTotals, ScoreRules) {
            TotalsCase{"slots", false, false, false, true, 15, 3, 45, 45},
            TotalsCase{"no multiplier kinds", true, false, false, false, 15, 3, 15, 15},
            TotalsCase{"point sum", true, true, false, true, 15, 3, 45, 15},
-           // Per band: 10 x 3 + 5 (a band without multipliers adds its points) = 35; the plain
-           // per-band sum of multipliers x points is 30.
-           TotalsCase{"per band", true, false, true, true, 15, 3, 30, 35},
+           // Per band: 10 x 3 + 5 (a band without multipliers adds its points) = 35, not the
+           // 30 of the plain sum of multipliers x points.
+           TotalsCase{"per band", true, false, true, true, 15, 3, 35, 35},
        }) {
     ExportContext context;
     context.contest.SetUsesEvaluationRecord(c.evaluation);
