@@ -6,9 +6,10 @@
 
 #include <sstream>
 
+#include "base/date_time.h"
+#include "output/export_writer.h"
 #include "output/list_context.h"
 #include "output/text_lists.h"
-#include "base/date_time.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
@@ -276,6 +277,25 @@ TEST(QsoList, ScoreIsRightAlignedToTheLongestLineAndLeftAsItIsWithoutLines) {
     EXPECT_NE(out.str().find("\r\n      \r\n           3 Punkte\r\n"), std::string::npos)
         << out.str();
   }
+}
+
+TEST(PaperLists, EightPointForBandAndQsoListsOfClassFour) {
+  ExportContext context;
+  context.contest.SetContestType('U');
+  context.contest.SetParticipationType(4);
+  context.definition.Bands[0] = 'l';
+  VectorSource source({Contact("DL1A", "59", "59", 1)});
+  for (ExportKind kind : {ExportKind::kPaperQsoList, ExportKind::kPaperBandList}) {
+    RecordingPrintSurface surface;
+    bool written = false;
+    ASSERT_TRUE(PrintExport(kind, context, source, surface, &written).ok());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(surface.calls()[1], "font Courier New 8") << static_cast<int>(kind);
+  }
+  RecordingPrintSurface surface;
+  bool written = false;
+  ASSERT_TRUE(PrintExport(ExportKind::kPaperCover, context, source, surface, &written).ok());
+  EXPECT_EQ(surface.calls()[1], "font Courier New 9");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "output/output_fixture.h"
+#include "output/output_kinds.h"
 
 namespace korvelant {
 namespace {
@@ -190,11 +191,18 @@ TEST_F(CliExport, ExitStatuses) {
   EXPECT_EQ(err_, "Die Datei no/such/dir/x.ALL konnte nicht erstellt werden.\n");
 }
 
-TEST_F(CliExport, NothingStoredChanges) {
+TEST_F(CliExport, EveryKindIsWrittenAndNothingStoredChanges) {
   const auto before = Snapshot();
-  for (const char* kind : {"1", "1 total -", "1 csv -", "1 edi -", "1 adif - --yes",
-                           "1 paper-bands -", "1 multi-list -", "1 cabrillo3 -", "1 adif3 -"}) {
-    ASSERT_EQ(Run(kind), 0) << kind << "\n" << err_;
+  ASSERT_EQ(Run("1"), 0) << err_;
+  // Every kind, by number where it has one and by name, whether the menu offers it or not.
+  for (const ExportKindInfo& info : ExportKinds()) {
+    const std::string by_name = "1 " + std::string(info.name) + " -";
+    ASSERT_EQ(Run(by_name), 0) << by_name << "\n" << err_;
+    EXPECT_FALSE(out_.empty()) << by_name;
+    if (info.number != 0) {
+      const std::string by_number = "1 " + std::to_string(info.number) + " - --yes";
+      ASSERT_EQ(Run(by_number), 0) << by_number << "\n" << err_;
+    }
   }
   EXPECT_EQ(Snapshot(), before);
 }
