@@ -88,14 +88,14 @@ void WriteLog(const std::string& dir, const std::vector<Record>& records) {
 
 ExportContext Context(int n) {
   ExportContext context;
-  context.contest.SetContestType('I');
-  context.contest.SetParticipationType(1);
-  context.contest.SetOwnCall("DL1NOR");
-  context.contest.SetOwnDok("I01");
-  context.contest.SetUsesEvaluationRecord(true);
-  context.evaluation.SetEvalQso(1, n);
-  context.evaluation.SetEvalPoints(1, 2 * n);
-  context.evaluation.SetEvalMulti(1, 250);
+  context.contest.Set(contest::kContestType, 'I');
+  context.contest.Set(contest::kParticipationType, 1);
+  context.contest.Set(contest::kOwnCall, "DL1NOR");
+  context.contest.Set(contest::kOwnDok, "I01");
+  context.contest.Set(contest::kUsesEvaluationRecord, true);
+  context.evaluation.Set(evaluation::kEvalQso, 1, n);
+  context.evaluation.Set(evaluation::kEvalPoints, 1, 2 * n);
+  context.evaluation.Set(evaluation::kEvalMulti, 1, 250);
   context.station.call = "DL1NOR";
   context.station.name = "Jan Jansen";
   context.station.town = "26506 Norden";

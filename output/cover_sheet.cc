@@ -36,7 +36,7 @@ class CoverSheet {
   }
   char type() const { return c_.contest_type(); }
   bool listener() const { return d_.ListenerLog; }
-  std::string OwnCall() const { return std::string(TrimBlanks(c_.contest.OwnCall())); }
+  std::string OwnCall() const { return std::string(TrimBlanks(c_.contest.Get(contest::kOwnCall))); }
   void Line(const std::string& text) { out_.WriteListLine(text.empty() ? " " : text); }
   void Bold(const std::string& text) { out_.WriteBoldLine(text.empty() ? " " : text); }
   void Field(const std::string& label, const std::string& value) {
@@ -92,20 +92,22 @@ void CoverSheet::ParticipantLines() {
     Field(T("Call:", "Callsign:"), OwnCall());
   }
   if (type() == 'A') {
-    Field("LDK:", c_.contest.OwnLdk());
+    Field("LDK:", c_.contest.Get(contest::kOwnLdk));
   } else {
-    Field("DOK:", c_.contest.OwnDok());
+    Field("DOK:", c_.contest.Get(contest::kOwnDok));
   }
-  const std::string locator =
-      c_.contest.CreationLocator().empty() ? c_.station.locator : c_.contest.CreationLocator();
+  const std::string locator = c_.contest.Get(contest::kCreationLocator).empty()
+                                  ? c_.station.locator
+                                  : c_.contest.Get(contest::kCreationLocator);
   Field("Loc:", locator);
-  if (type() == '7') Field("DIG: ", std::to_string(c_.contest.ExtraNumber()));
-  if (type() == '4') Field("RTC: ", std::to_string(c_.contest.ExtraNumber()));
+  if (type() == '7') Field("DIG: ", std::to_string(c_.contest.Get(contest::kExtraNumber)));
+  if (type() == '4') Field("RTC: ", std::to_string(c_.contest.Get(contest::kExtraNumber)));
   const ContestClass* chosen = c_.chosen_class();
   Field(T("Teilnahmeart:", "Category:"), chosen != nullptr ? chosen->Description : "");
-  const int32_t extra = c_.contest.ExtraNumber();
+  const int32_t extra = c_.contest.Get(contest::kExtraNumber);
   if (type() == 'P') Field("Lebensalter: ", extra == -1 ? "XX" : std::to_string(extra));
-  if (type() == 'Z') Field("IPARC-Mitglied: ", c_.contest.PartyAnswer() ? "Ja" : "Nein");
+  if (type() == 'Z')
+    Field("IPARC-Mitglied: ", c_.contest.Get(contest::kPartyAnswer) ? "Ja" : "Nein");
   if (type() == 'Y') {
     static const char* const kGroups[] = {"S: Single = Single OP/Single TX",
                                           "M: Multi = Multi OP/Single TX", "SWL"};
@@ -116,19 +118,19 @@ void CoverSheet::ParticipantLines() {
 
 CoverSheet::BandFigures CoverSheet::FiguresOf(int position) const {
   BandFigures f;
-  if (c_.contest.UsesEvaluationRecord()) {
+  if (c_.contest.Get(contest::kUsesEvaluationRecord)) {
     const EvaluationRecord& e = c_.evaluation;
-    f.qsos = e.EvalQso(position);
-    f.points = e.EvalPoints(position);
-    f.multi = e.EvalMulti(position);
-    for (int k = 0; k < 3; ++k) f.column[k] = e.EvalColumnMulti(k + 1, position);
+    f.qsos = e.Get(evaluation::kEvalQso, position);
+    f.points = e.Get(evaluation::kEvalPoints, position);
+    f.multi = e.Get(evaluation::kEvalMulti, position);
+    for (int k = 0; k < 3; ++k) f.column[k] = EvalColumnMulti(e, k + 1, position);
   } else if (position <= kContestSlots) {
     const ContestRecord& r = c_.contest;
-    f.qsos = r.SlotQso(position);
-    f.points = r.SlotPoints(position);
-    f.multi = r.SlotMulti(position);
-    f.column[0] = r.SlotMulti2(position);
-    f.column[1] = r.SlotMulti3(position);
+    f.qsos = r.Get(contest::kSlotQso, position);
+    f.points = r.Get(contest::kSlotPoints, position);
+    f.multi = r.Get(contest::kSlotMulti, position);
+    f.column[0] = r.Get(contest::kSlotMulti2, position);
+    f.column[1] = r.Get(contest::kSlotMulti3, position);
   }
   return f;
 }
@@ -236,13 +238,14 @@ void CoverSheet::StationLines() {
   const char t = type();
   if (t != 'b' && t != 'j') return;
   if (t == 'b') {
-    const int32_t extra = c_.contest.ExtraNumber();
+    const int32_t extra = c_.contest.Get(contest::kExtraNumber);
     Line("Im OQRPC habe ich auf dem 80/40/20m-Band");
     if (extra == 2) Line("mit einem von mir selbstgebauten Bausatz teilgenommen.");
     if (extra == 3) Line("mit einem individuellen Unikat teilgenommen.");
     Line("Angaben zur Station:");
   }
-  const std::string path = StfStationFilePath(c_.data_directory, t, c_.contest.ContestNumber());
+  const std::string path =
+      StfStationFilePath(c_.data_directory, t, c_.contest.Get(contest::kContestNumber));
   for (const std::string& line : ReadStationFileLines(path)) Line(line);
   Line(" ");
 }

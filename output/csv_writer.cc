@@ -17,10 +17,11 @@ void CsvWriter::Begin() {
 }
 
 std::string CsvWriter::QsoLine(const QsoRecord& qso) const {
-  std::string line = DateOrPlaceholder(qso.QsoDate(), "ddmmyy", "") + ";" +
-                     TimeOrPlaceholder(qso.QsoTime(), "hh:mm", "") + ";" +
-                     QsoFieldTexts::Call(qso, columns_, kCsv) + ";" + BandColumn(kCsv, qso.Band()) +
-                     ";" + QsoFieldTexts::Mode(qso, kCsv) + ";";
+  std::string line = DateOrPlaceholder(qso.Get(qso::kQsoDate), "ddmmyy", "") + ";" +
+                     TimeOrPlaceholder(qso.Get(qso::kQsoTime), "hh:mm", "") + ";" +
+                     QsoFieldTexts::Call(qso, columns_, kCsv) + ";" +
+                     BandColumn(kCsv, qso.Get(qso::kBand)) + ";" + QsoFieldTexts::Mode(qso, kCsv) +
+                     ";";
   if (context_.definition.ListenerLog) {
     line += QsoFieldTexts::Received(qso, columns_, kCsv) + ";" +
             QsoFieldTexts::SecondCall(qso, kCsv) + ";" + QsoFieldTexts::Sent(qso, columns_, kCsv) +

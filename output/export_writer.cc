@@ -79,7 +79,7 @@ namespace {
 int PrinterFontSize(ExportKind kind, const ExportContext& context) {
   if (kind == ExportKind::kPaperMultiList) return 10;
   if ((kind == ExportKind::kPaperBandList || kind == ExportKind::kPaperQsoList) &&
-      context.contest.ParticipationType() == 4) {
+      context.contest.Get(contest::kParticipationType) == 4) {
     return 8;
   }
   return 9;

@@ -10,7 +10,7 @@
 namespace korvelant {
 
 const ContestClass* ExportContext::chosen_class() const {
-  const int number = contest.ParticipationType();
+  const int number = contest.Get(contest::kParticipationType);
   if (number == 0) return nullptr;
   const ContestClass* c = definition.Class(number);
   return c != nullptr && c->InUse() ? c : nullptr;
@@ -54,29 +54,34 @@ ListTotals ComputeListTotals(const ExportContext& context) {
   ListTotals t;
   // The per-band pairs (multipliers, points) of the stored summary, for the per-band rule.
   int64_t per_band_rule = 0;
-  if (c.UsesEvaluationRecord()) {
+  if (c.Get(contest::kUsesEvaluationRecord)) {
     for (int p = 1; p <= kEvaluationPositions; ++p) {
-      t.points += e.EvalPoints(p);
-      t.multipliers += e.EvalMulti(p);
-      for (int k = 0; k < 3; ++k) t.kind_totals[k] += e.EvalColumnMulti(k + 1, p);
+      t.points += e.Get(evaluation::kEvalPoints, p);
+      t.multipliers += e.Get(evaluation::kEvalMulti, p);
+      for (int k = 0; k < 3; ++k) t.kind_totals[k] += EvalColumnMulti(e, k + 1, p);
       per_band_rule +=
-          e.EvalMulti(p) > 0 ? int64_t{e.EvalMulti(p)} * e.EvalPoints(p) : e.EvalPoints(p);
+          e.Get(evaluation::kEvalMulti, p) > 0
+              ? int64_t{e.Get(evaluation::kEvalMulti, p)} * e.Get(evaluation::kEvalPoints, p)
+              : e.Get(evaluation::kEvalPoints, p);
     }
   } else {
     for (int s = 1; s <= kContestSlots; ++s) {
-      t.points += c.SlotPoints(s);
-      t.multipliers += c.SlotMulti(s);
-      t.kind_totals[0] += c.SlotMulti2(s);
-      t.kind_totals[1] += c.SlotMulti3(s);
-      per_band_rule +=
-          c.SlotMulti(s) > 0 ? int64_t{c.SlotMulti(s)} * c.SlotPoints(s) : c.SlotPoints(s);
+      t.points += c.Get(contest::kSlotPoints, s);
+      t.multipliers += c.Get(contest::kSlotMulti, s);
+      t.kind_totals[0] += c.Get(contest::kSlotMulti2, s);
+      t.kind_totals[1] += c.Get(contest::kSlotMulti3, s);
+      per_band_rule += c.Get(contest::kSlotMulti, s) > 0
+                           ? int64_t{c.Get(contest::kSlotMulti, s)} * c.Get(contest::kSlotPoints, s)
+                           : c.Get(contest::kSlotPoints, s);
     }
   }
   if (d.ScorePerBand) {
     for (int p = 1; p <= kEvaluationPositions; ++p) {
       // A band without multipliers adds its points, as the score display counts it; the plain
       // product would drop such a band from the score.
-      t.score += e.EvalMulti(p) > 0 ? int64_t{e.EvalMulti(p)} * e.EvalPoints(p) : e.EvalPoints(p);
+      t.score += e.Get(evaluation::kEvalMulti, p) > 0
+                     ? int64_t{e.Get(evaluation::kEvalMulti, p)} * e.Get(evaluation::kEvalPoints, p)
+                     : e.Get(evaluation::kEvalPoints, p);
     }
   } else {
     t.score = d.MultiplierKinds.Empty() ? t.points : t.multipliers * t.points;
@@ -89,6 +94,19 @@ ListTotals ComputeListTotals(const ExportContext& context) {
     t.rule_score = t.points * t.multipliers;
   }
   return t;
+}
+
+int32_t EvalColumnMulti(const EvaluationRecord& evaluation, int column, int position) {
+  switch (column) {
+    case 1:
+      return evaluation.Get(evaluation::kEvalColumnMulti1, position);
+    case 2:
+      return evaluation.Get(evaluation::kEvalColumnMulti2, position);
+    case 3:
+      return evaluation.Get(evaluation::kEvalColumnMulti3, position);
+    default:
+      return 0;
+  }
 }
 
 bool HasExtraColumn(const ContestDefinition& definition, int column) {
@@ -111,13 +129,13 @@ FileStatus ComputeListColumns(const ExportContext& context, QsoSource& source,
   const bool third = HasExtraColumn(d, 2);
   FileStatus s = source.Walk(kQsoKeyDateTime, [&](const QsoRecord& qso) {
     if (qso.IsQsyMarker()) return true;
-    w.call = std::max(w.call, TrimmedLength(qso.Call()) + 2);
+    w.call = std::max(w.call, TrimmedLength(qso.Get(qso::kCall)) + 2);
     w.sent = std::max(w.sent, TrimmedLength(qso.ReadReport(QsoReport::kSent)) + 2);
     w.received = std::max(w.received, TrimmedLength(qso.ReadReport(QsoReport::kReceived)) + 2);
-    w.points = std::max(w.points, static_cast<int>(DigitsTrimmed(qso.Points(), 5).size()));
-    w.extra[0] = std::max(w.extra[0], TrimmedLength(qso.NewMultiMark1()) + 2);
-    w.extra[1] = std::max(w.extra[1], TrimmedLength(qso.NewMultiMark2()) + 2);
-    if (third) w.extra[2] = std::max(w.extra[2], TrimmedLength(qso.Call2()) + 2);
+    w.points = std::max(w.points, static_cast<int>(DigitsTrimmed(qso.Get(qso::kPoints), 5).size()));
+    w.extra[0] = std::max(w.extra[0], TrimmedLength(qso.Get(qso::kNewMultiMark1)) + 2);
+    w.extra[1] = std::max(w.extra[1], TrimmedLength(qso.Get(qso::kNewMultiMark2)) + 2);
+    if (third) w.extra[2] = std::max(w.extra[2], TrimmedLength(qso.Get(qso::kCall2)) + 2);
     return true;
   });
   *columns = w;
@@ -127,20 +145,20 @@ FileStatus ComputeListColumns(const ExportContext& context, QsoSource& source,
 // ---- Field texts ------------------------------------------------------------------------------
 
 std::string QsoFieldTexts::Date(const QsoRecord& qso) {
-  return DateOrPlaceholder(qso.QsoDate(), "ddmmyy", "      ");
+  return DateOrPlaceholder(qso.Get(qso::kQsoDate), "ddmmyy", "      ");
 }
 
 std::string QsoFieldTexts::TimeColon(const QsoRecord& qso) {
-  return TimeOrPlaceholder(qso.QsoTime(), "hh:mm", "     ");
+  return TimeOrPlaceholder(qso.Get(qso::kQsoTime), "hh:mm", "     ");
 }
 
 std::string QsoFieldTexts::TimeCompact(const QsoRecord& qso) {
-  return TimeOrPlaceholder(qso.QsoTime(), "hhmm", "    ");
+  return TimeOrPlaceholder(qso.Get(qso::kQsoTime), "hhmm", "    ");
 }
 
 std::string QsoFieldTexts::Call(const QsoRecord& qso, const ListColumns& columns,
                                 ListFormat format) {
-  return ColumnText(format, qso.Call(), columns.call);
+  return ColumnText(format, qso.Get(qso::kCall), columns.call);
 }
 
 std::string QsoFieldTexts::Report(std::string_view report, int width, ListFormat format) {
@@ -165,31 +183,31 @@ std::string QsoFieldTexts::Received(const QsoRecord& qso, const ListColumns& col
 
 std::string QsoFieldTexts::Points(const QsoRecord& qso, const ListColumns& columns,
                                   ListFormat format) {
-  const std::string text = DigitsTrimmed(qso.Points(), 5);
+  const std::string text = DigitsTrimmed(qso.Get(qso::kPoints), 5);
   if (format == ListFormat::kAdif || format == ListFormat::kCsv) return text;
   return PadLeft(text, columns.points);
 }
 
 std::string QsoFieldTexts::Mode(const QsoRecord& qso, ListFormat format) {
-  return ColumnText(format, qso.Mode(), 6);
+  return ColumnText(format, qso.Get(qso::kMode), 6);
 }
 
 std::string QsoFieldTexts::Extra(const QsoRecord& qso, int column, const ListColumns& columns,
                                  ListFormat format) {
   switch (column) {
     case 0:
-      return ColumnText(format, qso.NewMultiMark1(), columns.extra[0]);
+      return ColumnText(format, qso.Get(qso::kNewMultiMark1), columns.extra[0]);
     case 1:
-      return ColumnText(format, qso.NewMultiMark2(), columns.extra[1]);
+      return ColumnText(format, qso.Get(qso::kNewMultiMark2), columns.extra[1]);
     case 2:
-      return ColumnText(format, qso.Call2(), columns.extra[2]);
+      return ColumnText(format, qso.Get(qso::kCall2), columns.extra[2]);
     default:
       return "";
   }
 }
 
 std::string QsoFieldTexts::SecondCall(const QsoRecord& qso, ListFormat format) {
-  return ColumnText(format, qso.Call2(), 9);
+  return ColumnText(format, qso.Get(qso::kCall2), 9);
 }
 
 }  // namespace korvelant

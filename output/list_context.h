@@ -39,7 +39,7 @@ struct ExportContext {
   // file of contest types 'b' and 'j' are read from.
   std::string data_directory;
 
-  char contest_type() const { return contest.ContestType(); }
+  char contest_type() const { return contest.Get(contest::kContestType); }
   // The chosen class (ParticipationType), or nullptr when none is chosen.
   const ContestClass* chosen_class() const;
 };
@@ -117,6 +117,10 @@ struct ListColumns {
 };
 FileStatus ComputeListColumns(const ExportContext& context, QsoSource& source,
                               ListColumns* columns);
+
+// The multipliers of extra column `column` (1..3) at band position `position` (1..100) of the
+// evaluation record; 0 outside those ranges.
+int32_t EvalColumnMulti(const EvaluationRecord& evaluation, int column, int position);
 
 // True when the definition names extra column `column` (0..2) in MultiplierNames.
 bool HasExtraColumn(const ContestDefinition& definition, int column);

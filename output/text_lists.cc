@@ -13,7 +13,7 @@ namespace {
 constexpr char kSep = ' ';
 
 std::string OwnListCall(const ExportContext& context) {
-  return std::string(TrimBlanks(context.contest.OwnCall()));
+  return std::string(TrimBlanks(context.contest.Get(contest::kOwnCall)));
 }
 
 std::string PageSuffix(int page) {
@@ -46,7 +46,7 @@ bool HasNameColumn(char contest_type) {
 std::string NameQthText(const ExportContext& context, const QsoRecord& qso) {
   const char type = context.contest_type();
   if (!HasNameColumn(type)) return "";
-  const NameAndQth parts = SplitNameQth(qso.NameQth());
+  const NameAndQth parts = SplitNameQth(qso.Get(qso::kNameQth));
   const std::string name(TrimBlanks(parts.name));
   const std::string qth(TrimBlanks(parts.qth));
   if (type == 'O') return name;
@@ -100,8 +100,8 @@ std::string QsoListWriter::QsoLine(const QsoRecord& qso, int line_number) const 
   const ListFormat f = out_.format();
   std::string line = PadLeft(std::to_string(line_number), 4) + " " + QsoFieldTexts::Date(qso) +
                      " " + QsoFieldTexts::TimeCompact(qso) + " " +
-                     QsoFieldTexts::Call(qso, columns_, f) + " " + BandColumn(f, qso.Band()) + " " +
-                     QsoFieldTexts::Mode(qso, f) + " ";
+                     QsoFieldTexts::Call(qso, columns_, f) + " " +
+                     BandColumn(f, qso.Get(qso::kBand)) + " " + QsoFieldTexts::Mode(qso, f) + " ";
   if (IsListener(context_)) {
     line += QsoFieldTexts::Received(qso, columns_, f) + " " + QsoFieldTexts::SecondCall(qso, f) +
             " " + QsoFieldTexts::Sent(qso, columns_, f) + " ";
@@ -228,7 +228,7 @@ FileStatus WriteBandList(const ExportContext& context, QsoSource& qsos, ListLine
     out.WriteListLine(" ");
     // Index 8 is the band code followed by the band sequence number: the band's QSOs in order.
     FileStatus s = qsos.WalkFrom(kQsoKeyBandSeqB, std::string(1, band), [&](const QsoRecord& q) {
-      if (q.Band() != band) return false;
+      if (q.Get(qso::kBand) != band) return false;
       if (!q.IsQsyMarker()) out.WriteListLine(BandListLine(context, columns, q, out.format()));
       return true;
     });
@@ -286,7 +286,7 @@ FileStatus WriteValueRows(QsoSource& qsos, int key_number, const std::string& ba
     }
     current = value;
     have = true;
-    worked.insert(q.Band());
+    worked.insert(q.Get(qso::kBand));
     return true;
   });
   if (!s.ok()) return s;
@@ -325,10 +325,10 @@ FileStatus WriteMultiCheckList(const ExportContext& context, QsoSource& qsos, Li
     if (HasDistrictKinds(d)) out.WriteListLine(" ");
     FileStatus s = WriteValueRows(
         qsos, kQsoKeyMultiPrefix, bands,
-        [](const QsoRecord& q) { return std::string(TrimBlanks(q.MultiPrefix())); },
+        [](const QsoRecord& q) { return std::string(TrimBlanks(q.Get(qso::kMultiPrefix))); },
         [&](const QsoRecord& q) {
-          if (!dl_counts && TrimBlanks(q.MultiPrefix()) == "DL") return false;
-          return !europe_only || q.Continent() == "EU";
+          if (!dl_counts && TrimBlanks(q.Get(qso::kMultiPrefix)) == "DL") return false;
+          return !europe_only || q.Get(qso::kContinent) == "EU";
         },
         out);
     if (!s.ok()) return s;

@@ -208,7 +208,7 @@ std::string ProposedName(ExportKind kind, const ExportContext& context) {
   const ExportKindInfo& info = KindInfo(kind);
   if (info.target == OutputTarget::kFile) {
     return ProposedFileName(kind, context.station.call, context.definition,
-                            context.contest.ParticipationType());
+                            context.contest.Get(contest::kParticipationType));
   }
   std::string name = OwnCallForFile(context.station.call);
   if (const ContestClass* c = context.chosen_class()) name += ClassForFile(c->Name);

@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "base/date_time.h"
 #include "config/contest_record.h"
 #include "config/evaluation_record.h"
 #include "logging/qso_record.h"
 #include "output/export_source.h"
-#include "base/date_time.h"
-#include "suite/settings_record.h"
 #include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/fileobjects/retry_decision.h"
 #include "storage/fileobjects/storage_system.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/module_files.h"
+#include "suite/settings_record.h"
 
 namespace korvelant::testing {
 
@@ -46,28 +46,28 @@ struct QsoSpec {
 
 inline QsoRecord MakeQso(const QsoSpec& q) {
   QsoRecord r;
-  r.SetCall(q.call);
-  r.SetQsoDate(q.date.empty() ? -1 : *ParseDateText(q.date, "dd.mm.yyyy"));
-  r.SetQsoTime(q.time.empty() ? -1 : *ParseTimeText(q.time, "hh:mm"));
-  r.SetBand(q.band);
-  r.SetMode(q.mode);
+  r.Set(qso::kCall, q.call);
+  r.Set(qso::kQsoDate, q.date.empty() ? -1 : *ParseDateText(q.date, "dd.mm.yyyy"));
+  r.Set(qso::kQsoTime, q.time.empty() ? -1 : *ParseTimeText(q.time, "hh:mm"));
+  r.Set(qso::kBand, q.band);
+  r.Set(qso::kMode, q.mode);
   r.WriteReport(QsoReport::kSent, q.sent);
   r.WriteReport(QsoReport::kReceived, q.received);
-  r.SetPoints(q.points);
+  r.Set(qso::kPoints, q.points);
   r.WriteDok(q.dok);
-  r.SetNameQth(q.name_qth);
-  r.SetCall2(q.call2);
-  r.SetNewMultiMark1(q.multi_mark1);
+  r.Set(qso::kNameQth, q.name_qth);
+  r.Set(qso::kCall2, q.call2);
+  r.Set(qso::kNewMultiMark1, q.multi_mark1);
   return r;
 }
 
 // A band-change marker to `band`.
 inline QsoRecord MakeMarker(char band) {
   QsoRecord r;
-  r.SetBand(band);
-  r.SetQsyBand(band);
-  r.SetQsoDate(-1);
-  r.SetQsoTime(-1);
+  r.Set(qso::kBand, band);
+  r.Set(qso::kQsyBand, band);
+  r.Set(qso::kQsoDate, -1);
+  r.Set(qso::kQsoTime, -1);
   return r;
 }
 
@@ -127,10 +127,10 @@ class OutputFixture : public ::testing::Test {
     file->ClearBuffer();
     EXPECT_TRUE(contest.CopyTo(file->work_buffer()));
     EXPECT_TRUE(file->InsertCurrent().ok());
-    const int32_t number =
-        ContestRecord::FromBytes(file->work_buffer().first(kContestRecordSize))->ContestNumber();
+    const int32_t number = ContestRecord::FromBytes(file->work_buffer().first(kContestRecordSize))
+                               ->Get(contest::kContestNumber);
     EXPECT_TRUE(ReleaseFile(file).ok());
-    evaluation.SetContestNumber(number);
+    evaluation.Set(evaluation::kContestNumber, number);
     EXPECT_TRUE(AcquireFile(dir_, ModuleFile::kEvaluation, &file).ok());
     file->ClearBuffer();
     EXPECT_TRUE(evaluation.CopyTo(file->work_buffer()));
@@ -196,14 +196,14 @@ inline ContestRecord MakeContest(char type, uint8_t class_number, const std::str
                                  const std::string& dok) {
   ContestRecord c;
   c.StampCreationMarks();
-  c.SetContestType(type);
-  c.SetParticipationType(class_number);
-  c.SetOwnCall(own_call);
-  c.SetOwnDok(dok);
-  c.SetCreationLocator("JO33PO");
-  c.SetContestTitle("Test");
-  c.SetStartDate(*ParseDateText("03.10.2008", "dd.mm.yyyy"));
-  c.SetEndDate(*ParseDateText("03.10.2008", "dd.mm.yyyy"));
+  c.Set(contest::kContestType, type);
+  c.Set(contest::kParticipationType, class_number);
+  c.Set(contest::kOwnCall, own_call);
+  c.Set(contest::kOwnDok, dok);
+  c.Set(contest::kCreationLocator, "JO33PO");
+  c.Set(contest::kContestTitle, "Test");
+  c.Set(contest::kStartDate, *ParseDateText("03.10.2008", "dd.mm.yyyy"));
+  c.Set(contest::kEndDate, *ParseDateText("03.10.2008", "dd.mm.yyyy"));
   return c;
 }
 

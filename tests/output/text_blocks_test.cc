@@ -92,17 +92,17 @@ TEST(QsoFieldTexts, ReportSplitAfterTheSignalReport) {
 
 TEST(QsoFieldTexts, PointsModeAndCall) {
   QsoRecord q;
-  q.SetPoints(12);
-  q.SetMode("SSB");
-  q.SetCall("DL1ABC");
+  q.Set(qso::kPoints, 12);
+  q.Set(qso::kMode, "SSB");
+  q.Set(qso::kCall, "DL1ABC");
   ListColumns columns;
   columns.points = 3;
   EXPECT_EQ(QsoFieldTexts::Points(q, columns, ListFormat::kText), " 12");
   EXPECT_EQ(QsoFieldTexts::Points(q, columns, ListFormat::kCsv), "12");
   EXPECT_EQ(QsoFieldTexts::Mode(q, ListFormat::kText), "SSB   ");
   EXPECT_EQ(QsoFieldTexts::Call(q, columns, ListFormat::kText), "DL1ABC  ");
-  q.SetQsoDate(-1);
-  q.SetQsoTime(-1);
+  q.Set(qso::kQsoDate, -1);
+  q.Set(qso::kQsoTime, -1);
   EXPECT_EQ(QsoFieldTexts::Date(q), "      ");
   EXPECT_EQ(QsoFieldTexts::TimeCompact(q), "    ");
 }
@@ -130,24 +130,24 @@ TEST(ListTotals, ScoreRules) {
            TotalsCase{"per band", true, false, true, true, 15, 3, 35, 35},
        }) {
     ExportContext context;
-    context.contest.SetUsesEvaluationRecord(c.evaluation);
+    context.contest.Set(contest::kUsesEvaluationRecord, c.evaluation);
     if (c.evaluation) {
-      context.evaluation.SetEvalPoints(1, 10);
-      context.evaluation.SetEvalMulti(1, 3);
-      context.evaluation.SetEvalPoints(2, 5);
-      context.evaluation.SetEvalColumnMulti(1, 1, 2);
-      context.evaluation.SetEvalColumnMulti(2, 1, 1);
+      context.evaluation.Set(evaluation::kEvalPoints, 1, 10);
+      context.evaluation.Set(evaluation::kEvalMulti, 1, 3);
+      context.evaluation.Set(evaluation::kEvalPoints, 2, 5);
+      context.evaluation.Set(evaluation::kEvalColumnMulti1, 1, 2);
+      context.evaluation.Set(evaluation::kEvalColumnMulti2, 1, 1);
     } else {
-      context.contest.SetSlotPoints(1, 10);
-      context.contest.SetSlotMulti(1, 3);
-      context.contest.SetSlotPoints(2, 5);
-      context.contest.SetSlotMulti2(1, 2);
-      context.contest.SetSlotMulti3(1, 1);
+      context.contest.Set(contest::kSlotPoints, 1, 10);
+      context.contest.Set(contest::kSlotMulti, 1, 3);
+      context.contest.Set(contest::kSlotPoints, 2, 5);
+      context.contest.Set(contest::kSlotMulti2, 1, 2);
+      context.contest.Set(contest::kSlotMulti3, 1, 1);
     }
     // The per-band score always reads the evaluation record.
-    context.evaluation.SetEvalPoints(1, 10);
-    context.evaluation.SetEvalMulti(1, 3);
-    context.evaluation.SetEvalPoints(2, 5);
+    context.evaluation.Set(evaluation::kEvalPoints, 1, 10);
+    context.evaluation.Set(evaluation::kEvalMulti, 1, 3);
+    context.evaluation.Set(evaluation::kEvalPoints, 2, 5);
     if (c.multipliers) context.definition.MultiplierKinds = {4};
     context.definition.ScoreIsPointSum = c.point_sum;
     context.definition.ScorePerBand = c.per_band;
@@ -183,14 +183,14 @@ class VectorSource : public QsoSource {
 QsoRecord Contact(const std::string& call, const std::string& sent, const std::string& rcvd,
                   uint16_t points) {
   QsoRecord q;
-  q.SetCall(call);
-  q.SetQsoDate(*ParseDateText("03.10.2008", "dd.mm.yyyy"));
-  q.SetQsoTime(8 * 3600);
-  q.SetBand('l');
-  q.SetMode("FM");
+  q.Set(qso::kCall, call);
+  q.Set(qso::kQsoDate, *ParseDateText("03.10.2008", "dd.mm.yyyy"));
+  q.Set(qso::kQsoTime, 8 * 3600);
+  q.Set(qso::kBand, 'l');
+  q.Set(qso::kMode, "FM");
   q.WriteReport(QsoReport::kSent, sent);
   q.WriteReport(QsoReport::kReceived, rcvd);
-  q.SetPoints(points);
+  q.Set(qso::kPoints, points);
   return q;
 }
 
@@ -198,10 +198,10 @@ TEST(ListColumns, WidestTextPlusTwoWithMinimums) {
   ExportContext context;
   context.definition.MultiplierNames = {"DOK", "Locator", ""};
   QsoRecord wide = Contact("DL1ABCDEFGHI", "59 001/JO33PO", "59 1", 1234);
-  wide.SetNewMultiMark1("I05");
+  wide.Set(qso::kNewMultiMark1, "I05");
   QsoRecord marker;
-  marker.SetQsyBand('l');
-  marker.SetCall("MARKERMARKERMARKER");  // markers write no line and do not widen
+  marker.Set(qso::kQsyBand, 'l');
+  marker.Set(qso::kCall, "MARKERMARKERMARKER");  // markers write no line and do not widen
   VectorSource source({Contact("DL1A", "59", "59", 1), wide, marker});
   ListColumns w;
   ASSERT_TRUE(ComputeListColumns(context, source, &w).ok());
@@ -216,12 +216,12 @@ TEST(ListColumns, WidestTextPlusTwoWithMinimums) {
 
 TEST(QsoList, ListenerLogPutsReceivedBeforeSecondCallAndSentLast) {
   ExportContext context;
-  context.contest.SetContestType('U');
+  context.contest.Set(contest::kContestType, 'U');
   context.definition.ListenerLog = true;
   context.definition.ContestName = "Test";
   context.listener_id = "DE-1234";
   QsoRecord q = Contact("DL1ABC", "59 001", "57 002", 1);
-  q.SetCall2("DL2XYZ");
+  q.Set(qso::kCall2, "DL2XYZ");
   VectorSource source({q});
   std::ostringstream out;
   ListLineWriter lines(out, ListFormat::kText);
@@ -238,17 +238,17 @@ TEST(QsoList, ListenerLogPutsReceivedBeforeSecondCallAndSentLast) {
 
 TEST(QsoList, WithoutKindTotalsTheMultiplierLineIsTimesPoints) {
   ExportContext context;
-  context.contest.SetContestType('U');
+  context.contest.Set(contest::kContestType, 'U');
   context.definition.MultiplierKinds = {4};
-  context.contest.SetSlotPoints(1, 15);
-  context.contest.SetSlotMulti(1, 4);
+  context.contest.Set(contest::kSlotPoints, 1, 15);
+  context.contest.Set(contest::kSlotMulti, 1, 4);
   const ListColumns columns;
   const ListTotals totals = ComputeListTotals(context);
   std::ostringstream out;
   ListLineWriter lines(out, ListFormat::kText);
   QsoListWriter writer(context, columns, totals, lines);
   EXPECT_EQ(writer.ScoreLines(), (std::vector<std::string>{" x      15", " ", "     60 Punkte"}));
-  context.contest.SetContestType('5');
+  context.contest.Set(contest::kContestType, '5');
   context.definition.ScoreIsPointSum = true;
   const ListTotals sum = ComputeListTotals(context);
   QsoListWriter plz(context, columns, sum, lines);
@@ -257,8 +257,8 @@ TEST(QsoList, WithoutKindTotalsTheMultiplierLineIsTimesPoints) {
 
 TEST(QsoList, ScoreIsRightAlignedToTheLongestLineAndLeftAsItIsWithoutLines) {
   ExportContext context;
-  context.contest.SetContestType('U');
-  context.contest.SetSlotPoints(1, 3);
+  context.contest.Set(contest::kContestType, 'U');
+  context.contest.Set(contest::kSlotPoints, 1, 3);
   {
     VectorSource source({Contact("K1A", "", "", 3)});
     std::ostringstream out;
@@ -281,8 +281,8 @@ TEST(QsoList, ScoreIsRightAlignedToTheLongestLineAndLeftAsItIsWithoutLines) {
 
 TEST(PaperLists, EightPointForBandAndQsoListsOfClassFour) {
   ExportContext context;
-  context.contest.SetContestType('U');
-  context.contest.SetParticipationType(4);
+  context.contest.Set(contest::kContestType, 'U');
+  context.contest.Set(contest::kParticipationType, 4);
   context.definition.Bands[0] = 'l';
   VectorSource source({Contact("DL1A", "59", "59", 1)});
   for (ExportKind kind : {ExportKind::kPaperQsoList, ExportKind::kPaperBandList}) {

@@ -28,12 +28,12 @@ class NordseeLog : public OutputFixture {
     OutputFixture::SetUp();
     StoreSettings({});
     EvaluationRecord evaluation;
-    evaluation.SetEvalQso(1, 5);
-    evaluation.SetEvalPoints(1, 8);
-    evaluation.SetEvalMulti(1, 3);
-    evaluation.SetEvalColumnMulti(1, 1, 3);
+    evaluation.Set(evaluation::kEvalQso, 1, 5);
+    evaluation.Set(evaluation::kEvalPoints, 1, 8);
+    evaluation.Set(evaluation::kEvalMulti, 1, 3);
+    evaluation.Set(evaluation::kEvalColumnMulti1, 1, 3);
     ContestRecord contest = MakeContest('I', 1, "DL1NOR", "I01");
-    contest.SetUsesEvaluationRecord(true);
+    contest.Set(contest::kUsesEvaluationRecord, true);
     number_ = StoreContest(contest, evaluation);
     std::vector<QsoRecord> qsos = {
         MakeQso({"DL1ABC", "03.10.2008", "08:01", 'b', "SSB", "59 I01", "59 I05", 2, "I05",
@@ -47,7 +47,7 @@ class NordseeLog : public OutputFixture {
     };
     int seq_b = 0;
     for (QsoRecord& q : qsos) {
-      if (!q.IsQsyMarker()) q.SetBandSeqB(q.Band() == 'b' ? ++seq_b : 1);
+      if (!q.IsQsyMarker()) q.Set(qso::kBandSeqB, q.Get(qso::kBand) == 'b' ? ++seq_b : 1);
     }
     StoreQsos(number_, qsos);
   }
@@ -125,20 +125,20 @@ class BayernOstVhfLog : public OutputFixture {
     station.german = false;
     StoreSettings(station);
     EvaluationRecord evaluation;
-    evaluation.SetEvalQso(1, 3);
-    evaluation.SetEvalPoints(1, 52);
-    evaluation.SetEvalMulti(1, 3);
-    evaluation.SetEvalColumnMulti(1, 1, 1);
-    evaluation.SetEvalColumnMulti(2, 1, 2);
+    evaluation.Set(evaluation::kEvalQso, 1, 3);
+    evaluation.Set(evaluation::kEvalPoints, 1, 52);
+    evaluation.Set(evaluation::kEvalMulti, 1, 3);
+    evaluation.Set(evaluation::kEvalColumnMulti1, 1, 1);
+    evaluation.Set(evaluation::kEvalColumnMulti2, 1, 2);
     ContestRecord contest = MakeContest('U', 3, "DK2UUU", "U15");
-    contest.SetUsesEvaluationRecord(true);
+    contest.Set(contest::kUsesEvaluationRecord, true);
     number_ = StoreContest(contest, evaluation);
     QsoRecord first = MakeQso({"DL1AAA", "18.10.2009", "07:05", 'k', "FM", "59 U15/JO50",
                                "59 B12/JN59", 10, "B12", "", "", "B12"});
-    first.SetNewMultiMark2("JN59");
+    first.Set(qso::kNewMultiMark2, "JN59");
     QsoRecord second = MakeQso(
         {"OK1XYZ", "18.10.2009", "07:10", 'k', "SSB", "59 U15/JO50", "59 /JO60", 30, "", ""});
-    second.SetNewMultiMark2("JO60");
+    second.Set(qso::kNewMultiMark2, "JO60");
     QsoRecord third = MakeQso(
         {"DL5ZZZ", "18.10.2009", "07:20", 'k', "CW", "599U15/JO50", "599U07/JN69", 12, "U07", ""});
     StoreQsos(number_, {first, second, third});

@@ -27,12 +27,12 @@ class CliExport : public testing::OutputFixture {
     OutputFixture::SetUp();
     StoreSettings({});
     EvaluationRecord evaluation;
-    evaluation.SetEvalQso(1, 5);
-    evaluation.SetEvalPoints(1, 8);
-    evaluation.SetEvalMulti(1, 3);
-    evaluation.SetEvalColumnMulti(1, 1, 3);
+    evaluation.Set(evaluation::kEvalQso, 1, 5);
+    evaluation.Set(evaluation::kEvalPoints, 1, 8);
+    evaluation.Set(evaluation::kEvalMulti, 1, 3);
+    evaluation.Set(evaluation::kEvalColumnMulti1, 1, 3);
     ContestRecord contest = MakeContest('I', 1, "DL1NOR", "I01");
-    contest.SetUsesEvaluationRecord(true);
+    contest.Set(contest::kUsesEvaluationRecord, true);
     ASSERT_EQ(StoreContest(contest, evaluation), 1);
     std::vector<QsoRecord> qsos = {
         MakeQso({"DL1ABC", "03.10.2008", "08:01", 'b', "SSB", "59 I01", "59 I05", 2, "I05",
