@@ -152,14 +152,15 @@ std::string Adif3Writer::QsoRecordText(const QsoRecord& qso) const {
   const std::string sent_rest = sent.size() > 3 ? sent.substr(3) : "";
   const std::string received_rest = received.size() > 3 ? received.substr(3) : "";
   Fields f;
-  f.Add("CALL", Trimmed(qso.Call()));
-  if (qso.QsoDate() >= 1) f.Add("QSO_DATE", DateText(qso.QsoDate(), "yyyymmdd"));
-  if (qso.QsoTime() >= 0 && qso.QsoTime() < kSecondsPerDay) {
-    f.Add("TIME_ON", TimeText(qso.QsoTime(), "hhmm"));
+  f.Add("CALL", Trimmed(qso.Get(qso::kCall)));
+  if (qso.Get(qso::kQsoDate) >= 1) f.Add("QSO_DATE", DateText(qso.Get(qso::kQsoDate), "yyyymmdd"));
+  if (qso.Get(qso::kQsoTime) >= 0 && qso.Get(qso::kQsoTime) < kSecondsPerDay) {
+    f.Add("TIME_ON", TimeText(qso.Get(qso::kQsoTime), "hhmm"));
   }
-  f.Add("BAND", Adif3Band(qso.Band()));
-  if (qso.FreqMHz() > 0) f.Add("FREQ", Trimmed(FormatRealPicture(qso.FreqMHz(), "#####.####")));
-  const Adif3Mode mode = Adif3ModeOf(qso.Mode());
+  f.Add("BAND", Adif3Band(qso.Get(qso::kBand)));
+  if (qso.Get(qso::kFreqMHz) > 0)
+    f.Add("FREQ", Trimmed(FormatRealPicture(qso.Get(qso::kFreqMHz), "#####.####")));
+  const Adif3Mode mode = Adif3ModeOf(qso.Get(qso::kMode));
   f.Add("MODE", mode.mode);
   f.Add("SUBMODE", mode.submode);
   if (d.ListenerLog) {
@@ -187,36 +188,36 @@ std::string Adif3Writer::QsoRecordText(const QsoRecord& qso) const {
       f.App("AREA", district);
       break;
   }
-  f.Add("GRIDSQUARE", Trimmed(qso.Locator()));
-  const NameAndQth name_qth = SplitNameQth(qso.NameQth());
+  f.Add("GRIDSQUARE", Trimmed(qso.Get(qso::kLocator)));
+  const NameAndQth name_qth = SplitNameQth(qso.Get(qso::kNameQth));
   f.Add("NAME", name_qth.name);
   f.Add("QTH", name_qth.qth);
-  const std::string prefix = Trimmed(qso.MultiPrefix());
+  const std::string prefix = Trimmed(qso.Get(qso::kMultiPrefix));
   if (!prefix.empty()) {
     const std::string& dxcc = DxccNumber(prefix);
     if (AllDigits(dxcc)) f.Add("DXCC", WithoutLeadingZeros(dxcc));
   }
-  const std::string qsl_sent = QslValue(qso.QslSend(), "YNRQI");
-  const std::string qsl_rcvd = QslValue(qso.QslRcvd(), "YNRIV");
+  const std::string qsl_sent = QslValue(qso.Get(qso::kQslSend), "YNRQI");
+  const std::string qsl_rcvd = QslValue(qso.Get(qso::kQslRcvd), "YNRIV");
   f.Add("QSL_SENT", qsl_sent);
   f.Add("QSL_RCVD", qsl_rcvd);
-  f.Add("STATION_CALLSIGN", Trimmed(context_.contest.OwnCall()));
+  f.Add("STATION_CALLSIGN", Trimmed(context_.contest.Get(contest::kOwnCall)));
   f.Add("MY_GRIDSQUARE", Trimmed(context_.station.locator));
   f.Add("CONTEST_ID", contest_id_);
   // The module's own values.
-  f.App("POINTS", std::to_string(qso.Points()));
-  f.App("QSO_NO", std::to_string(qso.QsoNo()));
+  f.App("POINTS", std::to_string(qso.Get(qso::kPoints)));
+  f.App("QSO_NO", std::to_string(qso.Get(qso::kQsoNo)));
   f.App("PREFIX", prefix);
-  if (mode.mode.empty()) f.App("MODE", Trimmed(qso.Mode()));
+  if (mode.mode.empty()) f.App("MODE", Trimmed(qso.Get(qso::kMode)));
   if (d.ListenerLog) {
-    f.App("CALL_WKD", Trimmed(qso.Call2()));
+    f.App("CALL_WKD", Trimmed(qso.Get(qso::kCall2)));
     f.App("RST_WKD", Trimmed(sent.substr(0, 3)));
     f.App("STX_WKD", Trimmed(sent_rest));
   } else {
-    f.App("CALL2", Trimmed(qso.Call2()));
+    f.App("CALL2", Trimmed(qso.Get(qso::kCall2)));
   }
-  if (qsl_sent.empty()) f.App("QSL_SENT", Trimmed(CharToText(qso.QslSend())));
-  if (qsl_rcvd.empty()) f.App("QSL_RCVD", Trimmed(CharToText(qso.QslRcvd())));
+  if (qsl_sent.empty()) f.App("QSL_SENT", Trimmed(CharToText(qso.Get(qso::kQslSend))));
+  if (qsl_rcvd.empty()) f.App("QSL_RCVD", Trimmed(CharToText(qso.Get(qso::kQslRcvd))));
   return f.text() + "<EOR>";
 }
 

@@ -86,13 +86,14 @@ std::string AdifWriter::QsoLine(const QsoRecord& qso) const {
   const std::string received = qso.ReadReport(QsoReport::kReceived);
   std::string line;
   line.reserve(256);
-  if (qso.QsoDate() >= 1) line += AdifField("QSO_DATE", DateText(qso.QsoDate(), "yyyymmdd"));
-  line += AdifField("TIME_ON", TimeText(qso.QsoTime(), "hhmm"));
-  line += AdifField("CALL", qso.Call());
+  if (qso.Get(qso::kQsoDate) >= 1)
+    line += AdifField("QSO_DATE", DateText(qso.Get(qso::kQsoDate), "yyyymmdd"));
+  line += AdifField("TIME_ON", TimeText(qso.Get(qso::kQsoTime), "hhmm"));
+  line += AdifField("CALL", qso.Get(qso::kCall));
   if (reports_split_) {
     if (d.ListenerLog) {
       line += AdifField("RST_SENT", Head(received));
-      line += AdifField("CALL_WKD", qso.Call2());
+      line += AdifField("CALL_WKD", qso.Get(qso::kCall2));
       line += AdifField("RST_WKD", Head(sent));
     } else {
       line += AdifField("RST_SENT", Head(sent));
@@ -102,7 +103,7 @@ std::string AdifWriter::QsoLine(const QsoRecord& qso) const {
     }
   } else if (d.ListenerLog) {
     line += AdifField("RST_SENT", received);
-    line += AdifField("CALL_WKD", qso.Call2());
+    line += AdifField("CALL_WKD", qso.Get(qso::kCall2));
     line += AdifField("RST_WKD", sent);
   } else {
     line += AdifField("RST_SENT", sent);
@@ -111,13 +112,13 @@ std::string AdifWriter::QsoLine(const QsoRecord& qso) const {
   if (context_.contest_type() == 'A' && received.size() > 3) {
     line += AdifField("LDK", Rest(received));
   }
-  line += AdifField("BAND", BandName(qso.Band(), true));
-  const std::string mode = qso.Mode();
+  line += AdifField("BAND", BandName(qso.Get(qso::kBand), true));
+  const std::string mode = qso.Get(qso::kMode);
   line += AdifField("MODE", TrimBlanks(mode) == "PR" ? std::string("PKT") : mode);
-  line += AdifField("PTS", DigitsTrimmed(qso.Points(), 6));
+  line += AdifField("PTS", DigitsTrimmed(qso.Get(qso::kPoints), 6));
   line += AdifField(DistrictTag(d), Trimmed(qso.ReadDok()));
-  line += AdifField("GRIDSQUARE", Trimmed(qso.Locator()));
-  const std::string prefix = Trimmed(qso.MultiPrefix());
+  line += AdifField("GRIDSQUARE", Trimmed(qso.Get(qso::kLocator)));
+  const std::string prefix = Trimmed(qso.Get(qso::kMultiPrefix));
   if (!prefix.empty()) {
     // The prefix data give the number right-aligned in three places; the field carries the
     // number alone, its length counted without the blanks.
@@ -127,14 +128,14 @@ std::string AdifWriter::QsoLine(const QsoRecord& qso) const {
       line += AdifField("DXCC_PFX", prefix);
     }
   }
-  if (qso.FreqMHz() > 0) {
-    line += AdifField("FREQ", Trimmed(FormatRealPicture(qso.FreqMHz(), "#####.####")));
+  if (qso.Get(qso::kFreqMHz) > 0) {
+    line += AdifField("FREQ", Trimmed(FormatRealPicture(qso.Get(qso::kFreqMHz), "#####.####")));
   }
-  const NameAndQth name_qth = SplitNameQth(qso.NameQth());
+  const NameAndQth name_qth = SplitNameQth(qso.Get(qso::kNameQth));
   if (!name_qth.name.empty()) line += AdifField("NAME", name_qth.name);
   if (!name_qth.qth.empty()) line += AdifField("QTH", name_qth.qth);
-  QslField(line, "QSL_SENT", qso.QslSend());
-  QslField(line, "QSL_RCVD", qso.QslRcvd());
+  QslField(line, "QSL_SENT", qso.Get(qso::kQslSend));
+  QslField(line, "QSL_RCVD", qso.Get(qso::kQslRcvd));
   line += "<EOR>";
   return line;
 }

@@ -229,11 +229,11 @@ std::vector<std::pair<std::string, std::string>> CabrilloCategories(const Export
 }
 
 std::string Cabrillo3Frequency(const QsoRecord& qso) {
-  const BandCode band = qso.Band();
+  const BandCode band = qso.Get(qso::kBand);
   const std::string_view named = QsoBandOf(band);
   if (!named.empty()) return std::string(named);
   if (FindBand(band) == nullptr) return "0";
-  double mhz = qso.FreqMHz();
+  double mhz = qso.Get(qso::kFreqMHz);
   if (!(mhz > 0) || BandCodeFromFrequency(mhz) != band) mhz = FindBand(band)->nominal_mhz;
   return std::to_string(static_cast<long long>(std::llround(mhz * 1000)));
 }
@@ -251,7 +251,7 @@ Cabrillo3Writer::Cabrillo3Writer(const ExportContext& context, const ListTotals&
     : context_(context),
       totals_(totals),
       out_(out),
-      own_call_(CabrilloAscii(TrimBlanks(context.contest.OwnCall()))) {}
+      own_call_(CabrilloAscii(TrimBlanks(context.contest.Get(contest::kOwnCall)))) {}
 
 void Cabrillo3Writer::Begin() {
   const OwnStationData& station = context_.station;
@@ -294,17 +294,18 @@ std::string Cabrillo3Writer::QsoLine(const QsoRecord& qso) const {
   std::string line = "QSO: ";
   line += PadLeft(Cabrillo3Frequency(qso), 5);
   line += ' ';
-  line += PadRight(Cabrillo3Mode(qso.Mode()), 2);
+  line += PadRight(Cabrillo3Mode(qso.Get(qso::kMode)), 2);
   line += ' ';
-  line += qso.QsoDate() >= 1 ? DateText(qso.QsoDate(), "yyyy-mm-dd") : "0000-00-00";
+  line +=
+      qso.Get(qso::kQsoDate) >= 1 ? DateText(qso.Get(qso::kQsoDate), "yyyy-mm-dd") : "0000-00-00";
   line += ' ';
-  line += TimeOrPlaceholder(qso.QsoTime(), "hhmm", "0000");
+  line += TimeOrPlaceholder(qso.Get(qso::kQsoTime), "hhmm", "0000");
   line += ' ';
   line += PadRight(own_call_, kCallWidth);
   line += ' ';
   line += Exchange(qso.ReadReport(QsoReport::kSent));
   line += ' ';
-  const std::string_view call = TrimBlanks(qso.Call());
+  const std::string_view call = TrimBlanks(qso.Get(qso::kCall));
   line += PadRight(call.empty() ? std::string("-") : CabrilloAscii(call), kCallWidth);
   line += ' ';
   line += Exchange(qso.ReadReport(QsoReport::kReceived));

@@ -30,7 +30,7 @@ void CabrilloWriter::Begin() {
   const OwnStationData& station = context_.station;
   WriteFileLine(out_, "CATEGORY: " + Quoted(chosen != nullptr ? chosen->Description : ""));
   WriteFileLine(out_, "CLAIMED-SCORE:" + DigitsTrimmed(totals_.rule_score, 9));
-  WriteFileLine(out_, "OPERATORS: " + Quoted(Trimmed(context_.contest.OwnCall())));
+  WriteFileLine(out_, "OPERATORS: " + Quoted(Trimmed(context_.contest.Get(contest::kOwnCall))));
   WriteFileLine(out_, "NAME: " + Quoted(Trimmed(station.name)));
   WriteFileLine(out_, "ADDRESS: " + Quoted(Trimmed(station.street)));
   WriteFileLine(out_, "ADDRESS: " + Quoted(Trimmed(station.town)));
@@ -61,7 +61,7 @@ std::string CabrilloWriter::QsoLine(const QsoRecord& qso) const {
   field(QsoFieldTexts::Date(qso));
   field(QsoFieldTexts::TimeColon(qso));
   field(QsoFieldTexts::Call(qso, columns_, kFormat));
-  field(BandColumn(kFormat, qso.Band()));
+  field(BandColumn(kFormat, qso.Get(qso::kBand)));
   field(QsoFieldTexts::Mode(qso, kFormat));
   if (d.ListenerLog) {
     field(QsoFieldTexts::Received(qso, columns_, kFormat));

@@ -51,7 +51,7 @@ std::string CommandLineBreaks(std::string_view value) {
 EdiParticipant OpenEdiParticipant(const ContestRecord& contest, const ContestDefinition& definition,
                                   const OwnStationData& station) {
   EdiParticipant p;
-  p.pcall = contest.OwnCall();
+  p.pcall = contest.Get(contest::kOwnCall);
   p.ploc = station.locator;
   p.rname = station.name;
   const std::string& postcode_place = station.town;
@@ -64,7 +64,7 @@ EdiParticipant OpenEdiParticipant(const ContestRecord& contest, const ContestDef
   p.rcoun = station.country;
   p.pclub2 = station.dok;
 
-  const ContestClass* chosen = definition.Class(contest.ParticipationType());
+  const ContestClass* chosen = definition.Class(contest.Get(contest::kParticipationType));
   const std::string description = chosen != nullptr ? chosen->Description : std::string();
   if (!description.empty()) p.psect = description.substr(0, 1);
   if (description.find("2m") != std::string::npos) p.pband = "144 MHz";

@@ -48,8 +48,9 @@ std::string ReceivedExchange(std::string_view received) {
 }
 
 std::string TDate(const ContestRecord& contest) {
-  if (contest.StartDate() < 1 || contest.EndDate() < 1) return "0;0";
-  return DateText(contest.StartDate(), "yyyymmdd") + ";" + DateText(contest.EndDate(), "yyyymmdd");
+  if (contest.Get(contest::kStartDate) < 1 || contest.Get(contest::kEndDate) < 1) return "0;0";
+  return DateText(contest.Get(contest::kStartDate), "yyyymmdd") + ";" +
+         DateText(contest.Get(contest::kEndDate), "yyyymmdd");
 }
 
 void WriteRemarks(std::ostream& out, std::string_view remarks) {
@@ -70,12 +71,12 @@ void WriteRemarks(std::ostream& out, std::string_view remarks) {
 void EdiStatistics::Add(const QsoRecord& qso) {
   if (qso.IsQsyMarker()) return;
   ++qso_count_;
-  squares_.insert(qso.Locator().substr(0, 4));
-  prefixes_.insert(qso.MultiPrefix());
-  const int points = qso.Points();
+  squares_.insert(qso.Get(qso::kLocator).substr(0, 4));
+  prefixes_.insert(qso.Get(qso::kMultiPrefix));
+  const int points = qso.Get(qso::kPoints);
   if (points > odx_points_) {
     odx_points_ = points;
-    odx_text_ = qso.Call() + ";" + qso.Locator() + ";" + DigitsTrimmed(points, 6);
+    odx_text_ = qso.Get(qso::kCall) + ";" + qso.Get(qso::kLocator) + ";" + DigitsTrimmed(points, 6);
   }
 }
 
@@ -98,7 +99,7 @@ void EdiWriter::Begin() {
 
   Line(out, "[" + edition + "]");
   Line(out, std::string(kExportedUsing) + edition);
-  Line(out, "Call:" + contest.OwnCall());
+  Line(out, "Call:" + contest.Get(contest::kOwnCall));
   Line(out, "Logs generated on " + DateText(context_.today, "dd.mm.yyyy") + " " +
                 TimeText(context_.now_time, "hh:mm:ss"));
   Line(out, std::string(kMakerRights) + DateText(context_.today, "yyyy") +
@@ -117,7 +118,7 @@ void EdiWriter::Begin() {
   Line(out, "PBand=" + p.pband);
   Line(out, "PClub=" + p.pclub1 + ";" + p.pclub2);
   Line(out, "RName=" + p.rname);
-  Line(out, Cut("RCall=" + contest.OwnCall(), kRCallLineMax));
+  Line(out, Cut("RCall=" + contest.Get(contest::kOwnCall), kRCallLineMax));
   Line(out, "RAdr1=" + p.radr1);
   Line(out, "RAdr2=" + p.radr2);
   Line(out, "RPoCo=" + p.rpoco);
@@ -127,7 +128,7 @@ void EdiWriter::Begin() {
   Line(out, "RHBBS=" + p.remail);
   Line(out, "MOpe1=" + p.mope1);
   Line(out, "MOpe2=" + p.mope2);
-  Line(out, Cut("STXEq=" + contest.TxEquipment(), kStxEqLineMax));
+  Line(out, Cut("STXEq=" + contest.Get(contest::kTxEquipment), kStxEqLineMax));
   Line(out, "SPowe=" + p.rpower);
   Line(out, "SRXEq=" + p.rtrx);
   Line(out, "SAnte=" + p.rant);
@@ -157,13 +158,13 @@ std::string EdiQsoLine(const QsoRecord& qso) {
   const std::string received = qso.ReadReport(QsoReport::kReceived);
   std::string line;
   line.reserve(64);
-  line += DateText(qso.QsoDate(), "yymmdd");
+  line += DateText(qso.Get(qso::kQsoDate), "yymmdd");
   line += ';';
-  line += TimeText(qso.QsoTime(), "hhmm");
+  line += TimeText(qso.Get(qso::kQsoTime), "hhmm");
   line += ';';
-  line += TrimBlanks(qso.Call());
+  line += TrimBlanks(qso.Get(qso::kCall));
   line += ';';
-  line += EdiModeDigit(qso.Mode());
+  line += EdiModeDigit(qso.Get(qso::kMode));
   line += ';';
   line += Part(sent, 0, 3);
   line += ';';
@@ -175,9 +176,9 @@ std::string EdiQsoLine(const QsoRecord& qso) {
   line += ';';
   line += ReceivedExchange(received);
   line += ';';
-  line += PadCut(qso.Locator(), 6);
+  line += PadCut(qso.Get(qso::kLocator), 6);
   line += ';';
-  line += DigitsTrimmed(qso.Points(), 6);
+  line += DigitsTrimmed(qso.Get(qso::kPoints), 6);
   line += ";;;;";
   return line;
 }

@@ -133,9 +133,9 @@ void StfWriter::Begin() {
        TimeText(context_.now_time, "hh:mm") + "\"");
   line(std::string(kGeneratedWith) + d.EditionName);
   line("Header");
-  line(Keyword("Contest", Trimmed(contest.ContestTitle())));
-  line(Keyword("MyCall", Trimmed(contest.OwnCall())));
-  line(Keyword("Operator", Trimmed(contest.OwnCall())));
+  line(Keyword("Contest", Trimmed(contest.Get(contest::kContestTitle))));
+  line(Keyword("MyCall", Trimmed(contest.Get(contest::kOwnCall))));
+  line(Keyword("Operator", Trimmed(contest.Get(contest::kOwnCall))));
   line(Keyword("Category", chosen != nullptr ? chosen->Description : ""));
   line(Keyword("MailAddress", Trimmed(station.name)));
   line(Keyword("MailAddress", Trimmed(station.street)));
@@ -160,7 +160,7 @@ void StfWriter::Begin() {
     line(Keyword("ClaimedScore", DigitsTrimmed(score, 9)));
   }
   line("Club");
-  std::string specific = Keyword("Specific", contest.OwnDok());
+  std::string specific = Keyword("Specific", contest.Get(contest::kOwnDok));
   if (specific.size() > kSpecificLineMax) specific.resize(kSpecificLineMax);
   line(specific);
   if (type == 'b' || type == 'j') {
@@ -169,7 +169,7 @@ void StfWriter::Begin() {
     } else {
       std::string equipment = Keyword("Equipment", "");
       if (type == 'b') {
-        const int32_t station_class = contest.ExtraNumber();
+        const int32_t station_class = contest.Get(contest::kExtraNumber);
         equipment += station_class == 3   ? kOqrpUnique
                      : station_class == 2 ? kOqrpKit
                                           : std::string_view();
@@ -221,16 +221,16 @@ std::string StfWriter::QsoLine(const QsoRecord& qso) const {
   const std::string sent = ReportField(qso.ReadReport(QsoReport::kSent));
   const std::string received = ReportField(qso.ReadReport(QsoReport::kReceived));
   const std::string call = QsoFieldTexts::Call(qso, columns_, kFormat);
-  const char band = qso.Band();
+  const char band = qso.Get(qso::kBand);
   std::string line;
   line.reserve(96);
-  line += DateOrPlaceholder(qso.QsoDate(), "yyyymmdd", kNoDate);
+  line += DateOrPlaceholder(qso.Get(qso::kQsoDate), "yyyymmdd", kNoDate);
   line += ' ';
   line += QsoFieldTexts::TimeCompact(qso);
   line += ' ';
   line += band == 'p' ? std::string("5   ") : BandColumn(kFormat, band);
   line += ' ';
-  line += IsEmpty(qso.Mode()) ? std::string(kNoMode) : QsoFieldTexts::Mode(qso, kFormat);
+  line += IsEmpty(qso.Get(qso::kMode)) ? std::string(kNoMode) : QsoFieldTexts::Mode(qso, kFormat);
   line += ' ';
   line += IsEmpty(call) ? std::string(kNoCall) : call;
   line += ' ';
@@ -245,9 +245,9 @@ std::string StfWriter::QsoLine(const QsoRecord& qso) const {
     line += ' ';
     line += received;
   }
-  if (context_.contest_type() == 'O' && TrimBlanks(qso.NameQth()) != ";") {
+  if (context_.contest_type() == 'O' && TrimBlanks(qso.Get(qso::kNameQth)) != ";") {
     line += ' ';
-    line += TrimBlanks(SplitNameQth(qso.NameQth()).name);
+    line += TrimBlanks(SplitNameQth(qso.Get(qso::kNameQth)).name);
   }
   return line;
 }
@@ -260,12 +260,12 @@ FileStatus WriteStfFile(const ExportContext& context, QsoSource& qsos, const Exp
   StfHeaderData header;
   // The last contact by QSO number: markers carry no QSO number of their own.
   status = qsos.Walk(kQsoKeyQsoNumber, [&](const QsoRecord& qso) {
-    if (!qso.IsQsyMarker()) header.claimed_qsos = qso.QsoNo();
+    if (!qso.IsQsyMarker()) header.claimed_qsos = qso.Get(qso::kQsoNo);
     return true;
   });
   if (!status.ok()) return status;
   const std::string station_file = StfStationFilePath(
-      context.data_directory, context.contest_type(), context.contest.ContestNumber());
+      context.data_directory, context.contest_type(), context.contest.Get(contest::kContestNumber));
   if (!station_file.empty()) header.station_lines = ReadStationFileLines(station_file);
   const ListTotals totals = ComputeListTotals(context);
   StfWriter writer(context, columns, totals, header, out);

@@ -43,7 +43,7 @@ TEST(AdifQsoLine, Reports) {
   ExportContext listener = NordseeContext();
   listener.definition.ListenerLog = true;
   QsoRecord qso = Make({1, "DL1ABC", "03.10.2008", "08:02", 'b', "CW", "599001", "579I05"});
-  qso.SetCall2("DK2XX");
+  qso.Set(qso::kCall2, "DK2XX");
   QsoRecord bare = Make({1, "DL1ABC", "03.10.2008", "08:02", 'b', "CW", "599", "599"});
   struct Case {
     const char* name;
@@ -76,8 +76,8 @@ TEST(AdifQsoLine, FieldRules) {
     const char* part;
   };
   QsoRecord qsl = Make({1, "DL1ABC", "", "08:02", 'r', "PR", "599", "599"});
-  qsl.SetQslSend('j');
-  qsl.SetQslRcvd('Q');
+  qsl.Set(qso::kQslSend, 'j');
+  qsl.Set(qso::kQslRcvd, 'Q');
   const Case cases[] = {
       {"no date, 2189 m, packet", qsl, "<TIME_ON:4>0802<CALL:6>DL1ABC"},
       {"2189 m band", qsl, "<BAND:5>2189m"},

@@ -47,7 +47,8 @@ TEST(CabrilloFile, ClaimedScoreFollowsTheScoreRule) {
   };
   ExportContext per_band = NordseeContext();
   per_band.definition.ScorePerBand = true;
-  per_band.evaluation.SetEvalPoints(2, 4);  // a band without multipliers adds its points
+  per_band.evaluation.Set(evaluation::kEvalPoints, 2,
+                          4);  // a band without multipliers adds its points
   ExportContext point_sum = NordseeContext();
   point_sum.definition.ScoreIsPointSum = true;
   const Case cases[] = {
@@ -67,8 +68,8 @@ TEST(CabrilloFile, ExtraColumnsAndListenerOrder) {
   context.definition.ListenerLog = true;
   QsoRecord qso =
       Make({1, "DL1ABC", "03.10.2008", "08:02", 'b', "SSB", "59 I01", "59 I05", 1, "I05", "Hans;"});
-  qso.SetNewMultiMark1("I05");
-  qso.SetCall2("DK2XX");
+  qso.Set(qso::kNewMultiMark1, "I05");
+  qso.Set(qso::kCall2, "DK2XX");
   const std::vector<std::string> lines = CrLfLines(WriteCabrillo(context, {qso}));
   ASSERT_EQ(lines.size(), 11u);
   // received report, second call (9 wide), sent report; the extra column 1 is 5 wide (its

@@ -55,7 +55,7 @@ TEST(EdiFile, DeclaredCountMatchesTheRecordsWritten) {
 
 TEST(EdiFile, EmptyLogAndMissingEndDate) {
   ExportContext context = AgcwContext();
-  context.contest.SetEndDate(0);
+  context.contest.Set(contest::kEndDate, 0);
   const std::string file = WriteEdi(context, {});
   EXPECT_EQ(HeaderLine(file, "TDate="), "TDate=0;0");
   EXPECT_EQ(HeaderLine(file, "CQSOs="), "CQSOs=0;1");

@@ -25,7 +25,7 @@ class MemoryQsoSource : public QsoSource {
  public:
   explicit MemoryQsoSource(std::vector<QsoRecord> records) : records_(std::move(records)) {
     for (size_t i = 0; i < records_.size(); ++i) {
-      records_[i].SetRecordNo(static_cast<int32_t>(i + 1));
+      records_[i].Set(qso::kRecordNo, static_cast<int32_t>(i + 1));
     }
   }
 
@@ -35,11 +35,12 @@ class MemoryQsoSource : public QsoSource {
     for (const QsoRecord& r : records_) order.push_back(&r);
     if (key_number == kQsoKeyDateTime) {
       std::stable_sort(order.begin(), order.end(), [](const QsoRecord* a, const QsoRecord* b) {
-        return std::pair(a->QsoDate(), a->QsoTime()) < std::pair(b->QsoDate(), b->QsoTime());
+        return std::pair(a->Get(qso::kQsoDate), a->Get(qso::kQsoTime)) <
+               std::pair(b->Get(qso::kQsoDate), b->Get(qso::kQsoTime));
       });
     } else if (key_number == kQsoKeyQsoNumber) {
       std::stable_sort(order.begin(), order.end(), [](const QsoRecord* a, const QsoRecord* b) {
-        return a->QsoNo() < b->QsoNo();
+        return a->Get(qso::kQsoNo) < b->Get(qso::kQsoNo);
       });
     }
     for (const QsoRecord* r : order) {
@@ -91,31 +92,31 @@ struct Qso {
 
 inline QsoRecord Make(const Qso& q) {
   QsoRecord r;
-  r.SetQsoNo(q.qso_no);
-  r.SetCall(q.call);
-  r.SetQsoDate(q.date.empty() ? -1 : Day(q.date));
-  r.SetQsoTime(q.time.empty() ? -1 : Seconds(q.time));
-  r.SetBand(q.band);
-  r.SetMode(q.mode);
+  r.Set(qso::kQsoNo, q.qso_no);
+  r.Set(qso::kCall, q.call);
+  r.Set(qso::kQsoDate, q.date.empty() ? -1 : Day(q.date));
+  r.Set(qso::kQsoTime, q.time.empty() ? -1 : Seconds(q.time));
+  r.Set(qso::kBand, q.band);
+  r.Set(qso::kMode, q.mode);
   r.WriteReport(QsoReport::kSent, q.sent);
   r.WriteReport(QsoReport::kReceived, q.received);
-  r.SetPoints(q.points);
+  r.Set(qso::kPoints, q.points);
   r.WriteDok(q.dok);
-  r.SetNameQth(q.name_qth);
-  r.SetLocator(q.locator);
-  r.SetMultiPrefix(q.prefix);
-  r.SetFreqMHz(q.freq);
+  r.Set(qso::kNameQth, q.name_qth);
+  r.Set(qso::kLocator, q.locator);
+  r.Set(qso::kMultiPrefix, q.prefix);
+  r.Set(qso::kFreqMHz, q.freq);
   return r;
 }
 
 // A band-change marker to `band`, entered after QSO number `after`.
 inline QsoRecord Marker(char band, int after) {
   QsoRecord r;
-  r.SetBand(band);
-  r.SetQsyBand(band);
-  r.SetQsoNo(after);
-  r.SetQsoDate(-1);
-  r.SetQsoTime(-1);
+  r.Set(qso::kBand, band);
+  r.Set(qso::kQsyBand, band);
+  r.Set(qso::kQsoNo, after);
+  r.Set(qso::kQsoDate, -1);
+  r.Set(qso::kQsoTime, -1);
   return r;
 }
 
@@ -138,14 +139,14 @@ inline ExportContext Context(char type, uint8_t class_number, const std::string&
                              const std::string& own_dok) {
   ExportContext c;
   c.contest.StampCreationMarks();
-  c.contest.SetContestType(type);
-  c.contest.SetParticipationType(class_number);
-  c.contest.SetOwnCall(own_call);
-  c.contest.SetOwnDok(own_dok);
-  c.contest.SetContestTitle("KW-Nordsee 2008");
-  c.contest.SetContestNumber(7);
-  c.contest.SetStartDate(Day("03.10.2008"));
-  c.contest.SetEndDate(Day("03.10.2008"));
+  c.contest.Set(contest::kContestType, type);
+  c.contest.Set(contest::kParticipationType, class_number);
+  c.contest.Set(contest::kOwnCall, own_call);
+  c.contest.Set(contest::kOwnDok, own_dok);
+  c.contest.Set(contest::kContestTitle, "KW-Nordsee 2008");
+  c.contest.Set(contest::kContestNumber, 7);
+  c.contest.Set(contest::kStartDate, Day("03.10.2008"));
+  c.contest.Set(contest::kEndDate, Day("03.10.2008"));
   c.station = Station();
   c.definition =
       BuildDefinitionForContest(c.contest, c.station.locator, Day("04.10.2008")).Definition;
@@ -185,9 +186,9 @@ inline std::vector<std::string> CrLfLines(const std::string& text) {
 // umlauts. Stored totals: 5 points, 3 multipliers (3 counted for extra column 1).
 inline ExportContext NordseeContext() {
   ExportContext c = Context('I', 1, "DL1NOR", "I01");
-  c.evaluation.SetEvalPoints(1, 5);
-  c.evaluation.SetEvalMulti(1, 3);
-  c.evaluation.SetEvalColumnMulti(1, 1, 3);
+  c.evaluation.Set(evaluation::kEvalPoints, 1, 5);
+  c.evaluation.Set(evaluation::kEvalMulti, 1, 3);
+  c.evaluation.Set(evaluation::kEvalColumnMulti1, 1, 3);
   return c;
 }
 
@@ -197,14 +198,14 @@ inline std::vector<QsoRecord> NordseeLog() {
                       "Hans;Hamburg", "", "DL", 3.65f}));
   QsoRecord special = Make({2, "DF0NORDSEE/P", "03.10.2008", "08:15", 'b', "CW", "599I01", "599I55",
                             2, "I55", "Eva;", "", "DL"});
-  special.SetQslSend('J');
+  special.Set(qso::kQslSend, 'J');
   log.push_back(special);
   log.push_back(Marker('c', 2));
   log.push_back(
       Make({3, "PA3XYZ", "03.10.2008", "08:07", 'c', "SSB", "59 I01", "57 ", 1, "", "", "", "PA"}));
   QsoRecord digital = Make({4, "DJ9ZZ", "03.10.2008", "08:30", 'c', "DIGI", "599I01", "599I02", 1,
                             "I02", "J\xF6rg;Aurich", "", "DL", 7.035f});
-  digital.SetQslRcvd('N');
+  digital.Set(qso::kQslRcvd, 'N');
   log.push_back(digital);
   return log;
 }
@@ -213,7 +214,7 @@ inline std::vector<QsoRecord> NordseeLog() {
 // locator), class 1 "A: bis 5 Watt Output VHF 2m". Stored totals: 605 points, no multipliers.
 inline ExportContext AgcwContext() {
   ExportContext c = Context('8', 1, "DL1NOR", "I01");
-  c.contest.SetSlotPoints(1, 605);
+  c.contest.Set(contest::kSlotPoints, 1, 605);
   return c;
 }
 

@@ -88,14 +88,14 @@ TEST(StfFile, QsoLineRules) {
 
 TEST(StfFile, ClaimedLinesByContestType) {
   ExportContext nordsee = NordseeContext();
-  nordsee.evaluation.SetEvalColumnMulti(1, 1, 0);
+  nordsee.evaluation.Set(evaluation::kEvalColumnMulti1, 1, 0);
   const std::string file = WriteStf(nordsee, {});
   EXPECT_TRUE(HasLineStarting(file, "ClaimedMult  0"));
   EXPECT_FALSE(HasLineStarting(file, "ClaimedMult2"));
   EXPECT_FALSE(HasLineStarting(file, "ClaimedMult3"));
   EXPECT_TRUE(HasLineStarting(file, "ClaimedQSO   0"));
 
-  nordsee.evaluation.SetEvalColumnMulti(2, 1, 4);
+  nordsee.evaluation.Set(evaluation::kEvalColumnMulti2, 1, 4);
   EXPECT_TRUE(HasLineStarting(WriteStf(nordsee, {}), "ClaimedMult2 4"));
 
   const std::string agcw = WriteStf(AgcwContext(), {});
@@ -131,7 +131,7 @@ TEST_F(StfStationFile, EquipmentLineOfTypesBAndJ) {
   EXPECT_EQ(StfStationFilePath(dir_, 'I', 7), "");
 
   ExportContext oqrp = Context('b', 1, "DL1NOR", "I01");
-  oqrp.contest.SetExtraNumber(3);
+  oqrp.contest.Set(contest::kExtraNumber, 3);
   // Without a station file the line is empty.
   std::vector<std::string> lines = CrLfLines(WriteStf(oqrp, {}, dir_));
   EXPECT_EQ(lines[20], "");

@@ -35,7 +35,8 @@ class StoredLogFormats : public OutputFixture {
     StoreQsos(number, log);
     ExportSource& source = Open(number);
     const ExportContext& stored = source.context();
-    ASSERT_EQ(stored.contest.ContestType(), context.contest.ContestType());
+    ASSERT_EQ(stored.contest.Get(contest::kContestType),
+              context.contest.Get(contest::kContestType));
     const std::pair<const char*, FileWriterFn> writers[] = {
         {"Cabrillo", WriteCabrilloFile},
         {"EDI", WriteEdiFile},
