@@ -68,6 +68,19 @@ TEST(AdifQsoLine, Reports) {
   }
 }
 
+// Contest type 'A' splits the reports without asking and carries the received exchange as LDK.
+TEST(AdifFile, TypeASplitsAndWritesTheLdk) {
+  ExportContext context = Context('A', 1, "DL1NOR", "I01");
+  context.definition.ListenerLog = false;
+  const QsoRecord qso = Make({1, "DL1ABC", "03.10.2008", "08:02", 'b', "CW", "599WST", "579HRO"});
+  const std::vector<std::string> lines = CrLfLines(WriteAdif(context, {qso}, false));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(
+      lines[2].find("<RST_SENT:3>599<RST_RCVD:3>579<STX:3>WST<SRX:3>HRO<LDK:3>HRO<BAND:3>80m"),
+      std::string::npos)
+      << lines[2];
+}
+
 TEST(AdifQsoLine, FieldRules) {
   const ExportContext context = NordseeContext();
   struct Case {

@@ -71,6 +71,10 @@ TEST(StfFile, QsoLineRules) {
        {1, "DL1ABC", "03.10.2008", "08:02", 'b', "CW", "599", "599", 0, "", " Hans ;Kiel"},
        head + "599  -" + Blanks(16) + "599  -" + Blanks(15) + " Hans"},
   };
+  const Case listener = {"listener: received, second call, sent",
+                         'I',
+                         {1, "DL1ABC", "03.10.2008", "08:02", 'b', "CW", "599I01", "579I05"},
+                         head + "579 I05" + Blanks(15) + "DK2XX     599 I01" + Blanks(14)};
   for (const Case& c : cases) {
     ExportContext context = Context(c.type, 1, "DL1NOR", "I01");
     context.definition.ListenerLog = false;
@@ -84,6 +88,17 @@ TEST(StfFile, QsoLineRules) {
     StfWriter writer(context, columns, totals, header, out);
     EXPECT_EQ(writer.QsoLine(qso), c.line) << c.name;
   }
+  ExportContext context = Context(listener.type, 1, "DL1NOR", "I01");
+  context.definition.ListenerLog = true;
+  QsoRecord qso = Make(listener.qso);
+  qso.Set(qso::kCall2, "DK2XX");
+  MemoryQsoSource qsos({qso});
+  ListColumns columns;
+  ASSERT_TRUE(ComputeListColumns(context, qsos, &columns).ok());
+  const ListTotals totals;
+  const StfHeaderData header;
+  std::ostringstream out;
+  EXPECT_EQ(StfWriter(context, columns, totals, header, out).QsoLine(qso), listener.line);
 }
 
 TEST(StfFile, ClaimedLinesByContestType) {
