@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/date_time.h"
+#include "output/csv_writer.h"
 #include "output/export_writer.h"
 #include "output/list_context.h"
 #include "output/text_lists.h"
@@ -296,6 +297,57 @@ TEST(PaperLists, EightPointForBandAndQsoListsOfClassFour) {
   bool written = false;
   ASSERT_TRUE(PrintExport(ExportKind::kPaperCover, context, source, surface, &written).ok());
   EXPECT_EQ(surface.calls()[1], "font Courier New 9");
+}
+
+TEST(CsvWriter, ListenerLogOrderAndNoLineForMarkers) {
+  ExportContext context;
+  context.contest.Set(contest::kContestType, 'U');
+  context.definition.ListenerLog = true;
+  QsoRecord q = Contact("DL1ABC", "59 001", "57 002", 1);
+  q.Set(qso::kCall2, "DL2XYZ");
+  QsoRecord marker;
+  marker.Set(qso::kQsyBand, 'l');
+  VectorSource source({marker, q});
+  std::ostringstream out;
+  ASSERT_TRUE(WriteCsvFile(context, source, {}, out).ok());
+  EXPECT_EQ(out.str(),
+            "Nr   DATE  ;UTC ;CALL    ;BAND;MODE  ;SENT     ;CALL2    ;SENT2    ;P\r\n"
+            "031008;08:00;DL1ABC;70  ;FM;57 002;DL2XYZ;59 001;1\r\n");
+}
+
+TEST(MultiCheckList, PrefixesCountDlOnlyWhereTheContestDoesAndEuropeOnlyWhereAsked) {
+  auto prefixed = [](const char* prefix, char band, const char* continent) {
+    QsoRecord q = Contact("X", "", "", 1);
+    q.Set(qso::kMultiPrefix, prefix);
+    q.Set(qso::kBand, band);
+    q.Set(qso::kContinent, continent);
+    return q;
+  };
+  // In prefix order, as index 5 gives them.
+  VectorSource source({prefixed("DL", 'b', "EU"), prefixed("OE", 'b', "EU"),
+                       prefixed("OE", 'c', "EU"), prefixed("W", 'c', "NA")});
+  ExportContext context;
+  context.contest.Set(contest::kOwnCall, "DL1NOR");
+  context.definition.Bands[0] = 'b';
+  context.definition.Bands[1] = 'c';
+  struct Case {
+    std::vector<int> kinds;
+    std::vector<std::string> rows;
+  };
+  for (const Case& c : {
+           Case{{2}, {"OE        x    x  ", "W         .    x  "}},
+           Case{{2, 3}, {"DL        x    .  ", "OE        x    x  ", "W         .    x  "}},
+           Case{{2, 9}, {"OE        x    x  "}},
+       }) {
+    context.definition.MultiplierKinds.Clear();
+    for (int k : c.kinds) context.definition.MultiplierKinds.Insert(k);
+    std::ostringstream out;
+    ListLineWriter lines(out, ListFormat::kCsv);  // no indent
+    ASSERT_TRUE(WriteMultiCheckList(context, source, lines).ok());
+    std::string expected = " Multiplier Check List   DL1NOR\r\n \r\nMulti   80m  40m  \r\n";
+    for (const std::string& row : c.rows) expected += row + "\r\n";
+    EXPECT_EQ(out.str(), expected) << c.kinds.size();
+  }
 }
 
 }  // namespace
