@@ -143,15 +143,15 @@ std::vector<std::pair<std::string, std::string>> ReadAdifFields(const std::strin
   size_t at = file.find('<');
   while (at != std::string::npos) {
     const size_t close = file.find('>', at);
-    const std::string spec = file.substr(at + 1, close - at - 1);
-    const size_t colon = spec.find(':');
+    const std::string specifier = file.substr(at + 1, close - at - 1);
+    const size_t colon = specifier.find(':');
     if (colon == std::string::npos) {
-      fields.emplace_back(spec, "");
+      fields.emplace_back(specifier, "");
       at = file.find('<', close);
       continue;
     }
-    const size_t length = std::stoul(spec.substr(colon + 1));
-    fields.emplace_back(spec.substr(0, colon), file.substr(close + 1, length));
+    const size_t length = std::stoul(specifier.substr(colon + 1));
+    fields.emplace_back(specifier.substr(0, colon), file.substr(close + 1, length));
     at = file.find('<', close + 1 + length);
   }
   return fields;
