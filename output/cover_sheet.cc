@@ -146,10 +146,21 @@ void CoverSheet::BandTable() {
   std::vector<Cell> cells = {{"QSO  ", 3}, {T(" Punkte  ", " Points  "), 7}};
   const int name_widths[3] = {8, 10, 10};
   std::vector<int> named;
-  for (int k = 0; k < 3; ++k) {
-    if (HasExtraColumn(d_, k)) {
-      cells.push_back({PadLeft(d_.MultiplierNames[k], name_widths[k]), name_widths[k]});
-      named.push_back(k);
+  if (type() == 'h') {
+    // DOKs, special DOKs and (up to class 3) districts, counted in extra columns 1, 2 and 3.
+    cells.push_back({"     DOK", 8});
+    cells.push_back({"   SDOK", 7});
+    named = {0, 1};
+    if (c_.contest.Get(contest::kParticipationType) <= 3) {
+      cells.push_back({"    Distrikte", 13});
+      named.push_back(2);
+    }
+  } else {
+    for (int k = 0; k < 3; ++k) {
+      if (HasExtraColumn(d_, k)) {
+        cells.push_back({PadLeft(d_.MultiplierNames[k], name_widths[k]), name_widths[k]});
+        named.push_back(k);
+      }
     }
   }
   if (d_.ScorePerBand) cells.push_back({"    Gesamt", 10});
