@@ -74,19 +74,19 @@ inline int32_t Seconds(const std::string& time) {
 
 // A contact as the tests write it: date "dd.mm.yyyy" ("" = none), time "hh:mm" ("" = none).
 struct Qso {
-  int qso_no;
-  std::string call;
-  std::string date;
-  std::string time;
-  char band;
-  std::string mode;
-  std::string sent;
-  std::string received;
+  int qso_no{};
+  std::string call{};
+  std::string date{};
+  std::string time{};
+  char band{};
+  std::string mode{};
+  std::string sent{};
+  std::string received{};
   uint16_t points = 0;
-  std::string dok;
-  std::string name_qth;
-  std::string locator;
-  std::string prefix;
+  std::string dok{};
+  std::string name_qth{};
+  std::string locator{};
+  std::string prefix{};
   float freq = 0;
 };
 
