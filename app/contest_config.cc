@@ -5,6 +5,7 @@
 #include "app/side_windows.h"
 #include "config/contest_config_storage.h"
 #include "config/ui/eing_contest_std.h"
+#include "output/ui/output_menu.h"
 #include "suite/settings_store.h"
 
 namespace korvelant {
@@ -37,6 +38,13 @@ bool ShowContestConfig(ContestModule& module, ConfigMode mode, QWidget* parent) 
   TEingContestStd dialog(form, parent);
   dialog.OnRules = [&dialog, type] { ShowContestRules(type, &dialog); };
   dialog.OnHelp = [&dir] { HelpRequest(1, dir); };
+  dialog.ExtraOutputs = ExtraExportCaptions();
+  // The output menu runs on the contest the dialog has just saved.
+  dialog.OnOutput = [&dialog, &dir, &contest](const OutputMenuEntry& entry) {
+    QtOutputWindows windows(&dialog);
+    windows.show_file = [&dialog](const std::string& path) { ShowTextFile(path, &dialog); };
+    (void)RunOutputMenuEntry(entry.caption, dir, contest->Get(contest::kContestNumber), windows);
+  };
   int result = dialog.exec();
 
   if (form.is_existing()) SetProgramLocalTimeOffset(form.local_time_offset());

@@ -610,12 +610,23 @@ void TEingContestStd::btnDruckenClick() {
   }
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  for (const OutputMenuEntry& entry : last_menu_) {
+  menu->setAccessibleName(btn_drucken_->text());
+  output_menu_ = menu;
+  connect(menu, &QObject::destroyed, this, [this, menu] {
+    if (output_menu_ == menu) output_menu_ = nullptr;
+  });
+  auto add = [this, menu](const OutputMenuEntry& entry) {
     QAction* action = menu->addAction(T(entry.caption));
     action->setEnabled(entry.enabled);
+    // The output runs once the menu has closed, so that its dialogs are not stacked on it.
     connect(action, &QAction::triggered, this, [this, entry] {
       if (OnOutput) OnOutput(entry);
-    });
+    }, Qt::QueuedConnection);
+  };
+  for (const OutputMenuEntry& entry : last_menu_) add(entry);
+  if (!ExtraOutputs.empty()) {
+    menu->addSeparator();
+    for (const std::string& caption : ExtraOutputs) add(OutputMenuEntry{caption, true, 0});
   }
   menu->popup(btn_drucken_->mapToGlobal(QPoint(0, btn_drucken_->height())));
 }

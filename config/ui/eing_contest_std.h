@@ -19,6 +19,7 @@
 #include "config/contest_config_form.h"
 
 class QGridLayout;
+class QMenu;
 
 namespace korvelant {
 
@@ -36,6 +37,9 @@ class TEingContestStd : public QDialog {
   std::function<void()> OnRules;
   std::function<void()> OnHelp;
   std::function<void(const OutputMenuEntry&)> OnOutput;
+  // Captions of the exports the output menu offers for every contest, after a separator; a click
+  // calls OnOutput with an enabled entry of that caption.
+  std::vector<std::string> ExtraOutputs;
 
   // The buttons, as a click runs them.
   void btnStartClick();
@@ -44,6 +48,8 @@ class TEingContestStd : public QDialog {
   void btnDruckenClick();
   // The menu the last "Drucken / E-Log" showed (empty when its save failed).
   const std::vector<OutputMenuEntry>& last_output_menu() const { return last_menu_; }
+  // The output menu while it is shown (nullptr otherwise).
+  QMenu* OutputMenuWidget() const { return output_menu_; }
 
   // The widgets, for tests.
   QLineEdit* Edit(ConfigField field) const;
@@ -90,6 +96,7 @@ class TEingContestStd : public QDialog {
   bool finished_ = false;
   bool busy_ = false;  // an action of the form runs (its messages take the focus)
   std::vector<OutputMenuEntry> last_menu_;
+  QMenu* output_menu_ = nullptr;
 
   std::vector<std::pair<ConfigField, QLineEdit*>> edits_;
   QLineEdit *eName_, *eDatumvon_, *eDatumbis_, *eZeitvon_, *eZeitbis_;
