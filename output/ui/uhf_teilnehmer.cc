@@ -61,6 +61,7 @@ Tuhfteilnehmer::Tuhfteilnehmer(const EdiParticipant& values, std::string_view ca
   AddEdit(teilnehmer, "pclub2", "DOK", values.pclub2, 7);
   AddEdit(teilnehmer, "remail", "EMail", values.remail, 8);
   left->addWidget(teilnehmer);
+  left->addStretch(1);
 
   // Group "zuständiger Funkamateur".
   auto* verantwortlich = new QGroupBox(T("zust\xE4ndiger Funkamateur"), this);
