@@ -303,5 +303,43 @@ TEST_F(OutputRunTest, APaperQsoListPrintedToPdfReadsBackAsTheTextListsLines) {
   EXPECT_TRUE(std::filesystem::exists(png + ".png"));
 }
 
+TEST_F(OutputRunTest, EveryPaperListPrintsToPdfWithTheLinesOfItsTextFile) {
+  if (Shell("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
+  const std::pair<ExportKind, ExportKind> kinds[] = {
+      {ExportKind::kPaperCover, ExportKind::kCoverFile},
+      {ExportKind::kPaperBandList, ExportKind::kBandListFile},
+      {ExportKind::kPaperMultiList, ExportKind::kMultiListFile},
+  };
+  const ExportContext context = NordseeContext();
+  for (const auto& [paper, file] : kinds) {
+    SCOPED_TRACE(std::string(KindInfo(paper).name));
+    const std::string pdf = dir_ + "/" + std::string(KindInfo(paper).name) + ".pdf";
+    windows_.pdf_path = pdf;
+    MemoryQsoSource qsos(NordseeLog());
+    ASSERT_EQ(RunOutput(paper, context, qsos, windows_).outcome, OutputOutcome::kWritten);
+
+    std::ostringstream text;
+    MemoryQsoSource again(NordseeLog());
+    bool written = false;
+    ASSERT_TRUE(WriteExportFile(file, context, again, {}, text, &written).ok());
+    std::vector<std::string> want = NonEmptyCollapsedLines(text.str(), '\n');
+    std::vector<std::string> read =
+        NonEmptyCollapsedLines(Shell("pdftotext -layout -enc Latin1 '" + pdf + "' -"), '\n');
+    // Paper headings carry the page number, and the paper's closing line names the program
+    // where the text file says which edition wrote it.
+    for (std::string& line : read) {
+      const size_t page = line.find("Page :");
+      if (page != std::string::npos) line = Collapse(line.substr(0, page));
+    }
+    if (paper == ExportKind::kPaperCover) {
+      ASSERT_FALSE(want.empty());
+      ASSERT_FALSE(read.empty());
+      want.pop_back();
+      read.pop_back();
+    }
+    EXPECT_EQ(read, want);
+  }
+}
+
 }  // namespace
 }  // namespace korvelant
