@@ -88,6 +88,10 @@ void QtPrintSurface::NewPage() {
 void QtPrintSurface::SetFont(std::string_view name, int point_size, bool bold) {
   if (!painter_) return;
   QFont f(FromWindows1252(name), point_size);
+  // Where the named font is not installed the lists still need one of fixed pitch, or their
+  // columns would not line up.
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
   f.setBold(bold);
   painter_->setFont(f);
 }
