@@ -88,7 +88,9 @@ TEST(ExportKindFromText, NamesAndNumbers) {
   std::set<std::string_view> names;
   for (const ExportKindInfo& info : ExportKinds()) {
     EXPECT_TRUE(names.insert(info.name).second) << info.name;
-    if (info.number != 0) EXPECT_EQ(ExportKindFromNumber(info.number), info.kind);
+    if (info.number != 0) {
+      EXPECT_EQ(ExportKindFromNumber(info.number), info.kind);
+    }
   }
   EXPECT_EQ(names.size(), 16u);
 }
