@@ -38,10 +38,10 @@ struct QsoSpec {
   std::string sent;
   std::string received;
   uint16_t points = 0;
-  std::string dok;
-  std::string name_qth;
-  std::string call2;
-  std::string multi_mark1;
+  std::string dok = "";
+  std::string name_qth = "";
+  std::string call2 = "";
+  std::string multi_mark1 = "";
 };
 
 inline QsoRecord MakeQso(const QsoSpec& q) {
