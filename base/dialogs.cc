@@ -40,6 +40,10 @@ bool AskYesNo(std::string_view text, std::string_view caption) {
   return CurrentDialogs().AskYesNo(text, caption);
 }
 
+void ShowTitledInfo(std::string_view title, std::string_view text) {
+  CurrentDialogs().ShowTitledInfo(title, text);
+}
+
 void ConsoleDialogs::ShowInfo(std::string_view text) {
   std::string line = ForTerminal(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), out_);

@@ -20,6 +20,9 @@ class Dialogs {
   // Asks the question with Yes and No under `caption` (the box's title; "" for the program's
   // own); true for Yes.
   virtual bool AskYesNo(std::string_view text, std::string_view caption) = 0;
+  // An information box with a title of its own ("Dateiausgabe:") instead of the program's;
+  // services without titles show the text as ShowInfo does.
+  virtual void ShowTitledInfo(std::string_view title, std::string_view text) { ShowInfo(text); }
 };
 
 // Installs the service (nullptr goes back to the default) and returns the previous one; the
@@ -31,6 +34,7 @@ Dialogs& CurrentDialogs();
 
 void ShowInfo(std::string_view text);
 [[nodiscard]] bool AskYesNo(std::string_view text, std::string_view caption = {});
+void ShowTitledInfo(std::string_view title, std::string_view text);
 
 // Installs a service for a scope and restores the previous one.
 class ScopedDialogs {

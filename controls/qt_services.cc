@@ -32,6 +32,12 @@ void QtDialogs::ShowInfo(std::string_view text) {
   Exec(box);
 }
 
+void QtDialogs::ShowTitledInfo(std::string_view title, std::string_view text) {
+  QMessageBox box(QMessageBox::Information, FromWindows1252(title), FromWindows1252(text),
+                  QMessageBox::Ok);
+  Exec(box);
+}
+
 bool QtDialogs::AskYesNo(std::string_view text, std::string_view caption) {
   QMessageBox box(
       QMessageBox::Question,

@@ -20,6 +20,7 @@ class QtDialogs : public Dialogs {
  public:
   void ShowInfo(std::string_view text) override;
   bool AskYesNo(std::string_view text, std::string_view caption) override;
+  void ShowTitledInfo(std::string_view title, std::string_view text) override;
 };
 
 // Opens files, web pages and "mailto:" addresses through QDesktopServices; starts programs as

@@ -46,7 +46,7 @@ OutputResult RunOutput(ExportKind kind, const ExportContext& context, QsoSource&
   if (info.target == OutputTarget::kPrinter) return Print(kind, context, qsos, windows);
 
   const std::string& own_call = context.station.call;
-  ShowInfo(SaveHintText(kind, own_call));
+  ShowTitledInfo(kFileOutputTitle, SaveHintText(kind, own_call));
   SaveRequest request;
   request.filter = SaveFilterText(kind, own_call);
   request.proposed_name = Windows1252ToUtf8(ProposedFileName(
@@ -87,7 +87,9 @@ OutputResult RunOutput(ExportKind kind, const ExportContext& context, QsoSource&
     ShowInfo(CannotCreateText(Utf8ToWindows1252(path)));
     return {OutputOutcome::kNotCreated, path};
   }
-  if (info.reports_created) ShowInfo(CreatedText(Utf8ToWindows1252(path)));
+  if (info.reports_created) {
+    ShowTitledInfo(kFileOutputTitle, CreatedText(Utf8ToWindows1252(path)));
+  }
   if (info.shown_in_viewer) windows.ShowFile(path);
   return {OutputOutcome::kWritten, path};
 }

@@ -36,7 +36,10 @@ class EventDialogs : public Dialogs {
  public:
   explicit EventDialogs(Events& events) : events_(events) {}
   void ShowInfo(std::string_view text) override { events_.push_back("info: " + std::string(text)); }
-  bool AskYesNo(std::string_view text) override {
+  void ShowTitledInfo(std::string_view title, std::string_view text) override {
+    events_.push_back("info [" + std::string(title) + "]: " + std::string(text));
+  }
+  bool AskYesNo(std::string_view text, std::string_view) override {
     events_.push_back("question: " + std::string(text));
     return answer;
   }
@@ -140,11 +143,11 @@ TEST_F(OutputRunTest, EveryFileKindWritesTheWritersBytesWithItsMessagesInOrder) 
     ASSERT_TRUE(written);
     EXPECT_EQ(FileBytes(path), expected.str());
 
-    Events want = {"info: " + SaveHintText(info.kind, "DL1NOR"), "save dialog"};
+    Events want = {"info [Dateiausgabe:]: " + SaveHintText(info.kind, "DL1NOR"), "save dialog"};
     if (edi) want.push_back("participant " + context.definition.ContestName);
     if (info.kind == ExportKind::kAdif)
       want.push_back("question: " + std::string(kAdifReportsQuestion));
-    if (info.reports_created) want.push_back("info: " + CreatedText(path));
+    if (info.reports_created) want.push_back("info [Dateiausgabe:]: " + CreatedText(path));
     if (info.shown_in_viewer) want.push_back("viewer " + path);
     EXPECT_EQ(events_, want);
 
@@ -197,7 +200,8 @@ TEST_F(OutputRunTest, CancellingADialogWritesNothing) {
   windows_.save_answer = std::nullopt;
   EXPECT_EQ(RunOutput(ExportKind::kQsoListFile, context, qsos, windows_).outcome,
             OutputOutcome::kCancelled);
-  EXPECT_EQ(events_, (Events{"info: " + SaveHintText(ExportKind::kQsoListFile, "DL1NOR"),
+  EXPECT_EQ(events_, (Events{"info [Dateiausgabe:]: " +
+                                 SaveHintText(ExportKind::kQsoListFile, "DL1NOR"),
                              "save dialog"}));
 
   events_.clear();

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <QMessageBox>
+
+#include "controls/qt_services.h"
 #include "controls/text_convert.h"
 #include "output/memory_log.h"
 #include "output/ui/output_windows.h"
@@ -76,6 +79,19 @@ TEST(SaveDialogTexts, FilterAndDefaultExtension) {
   EXPECT_EQ(WithDefaultExtension("/tmp/a.b/log", "ALL"), "/tmp/a.b/log.ALL");
 }
 
+
+TEST(FileOutputMessages, CarryTheirOwnTitle) {
+  QString title, text;
+  OnModal<QMessageBox>([&](QMessageBox* box) {
+    title = box->windowTitle();
+    text = box->text();
+    box->accept();
+  });
+  QtDialogs dialogs;
+  dialogs.ShowTitledInfo("Dateiausgabe:", "Datei /tmp/DL1NOR.ALL wurde erstellt.");
+  EXPECT_EQ(title, QStringLiteral("Dateiausgabe:"));
+  EXPECT_EQ(text, QStringLiteral("Datei /tmp/DL1NOR.ALL wurde erstellt."));
+}
 
 }  // namespace
 }  // namespace korvelant
