@@ -305,7 +305,8 @@ std::string Cabrillo3Writer::QsoLine(const QsoRecord& qso) const {
   line += ' ';
   line += Exchange(qso.ReadReport(QsoReport::kSent));
   line += ' ';
-  const std::string_view call = TrimBlanks(qso.Get(qso::kCall));
+  const std::string stored_call = qso.Get(qso::kCall);  // the view below points into it
+  const std::string_view call = TrimBlanks(stored_call);
   line += PadRight(call.empty() ? std::string("-") : CabrilloAscii(call), kCallWidth);
   line += ' ';
   line += Exchange(qso.ReadReport(QsoReport::kReceived));
