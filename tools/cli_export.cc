@@ -37,15 +37,12 @@
 #include "output/pdf_print_surface.h"
 #include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/storage_system.h"
-#include "tools/cli.h"
+#include "tools/cli_support.h"
 
 namespace korvelant::cli {
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitNotWritten = 1;
-constexpr int kExitStorage = 2;
-constexpr int kExitUsage = 64;
+constexpr int kExitNotWritten = kExitFaults;
 
 constexpr const char* kUsage =
     "  export CONTESTNO     list the outputs of a contest: kind number, name, offered by the\n"
@@ -56,16 +53,7 @@ constexpr const char* kUsage =
     "                       standard output; printer kinds write a PDF file (with -, the\n"
     "                       drawing calls as text)";
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "korvelant-cli export: %s\nusage:\n%s\n", problem.c_str(), kUsage);
-  return kExitUsage;
-}
-
-int StorageFailure(int error) {
-  std::fprintf(stderr, "error %d\n", error);
-  std::fflush(stderr);
-  return kExitStorage;
-}
+int Usage(const std::string& problem) { return cli::Usage("export", kUsage, problem); }
 
 void Message(const std::string& windows_text) {
   ShowInfo(windows_text);  // the console dialogs print it on standard error
@@ -217,7 +205,7 @@ std::string ProposedName(ExportKind kind, const ExportContext& context) {
 
 void PrintLine(const std::string& windows_text) {
   const std::string line = Windows1252ToUtf8(windows_text) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fwrite(line.data(), 1, line.size(), Out());
 }
 
 int ListKinds(const ExportContext& context) {
@@ -232,7 +220,7 @@ int ListKinds(const ExportContext& context) {
               (MenuOffers(context.definition, info.kind) ? "yes " : "no  ") + "  " +
               ProposedName(info.kind, context));
   }
-  std::fflush(stdout);
+  std::fflush(Out());
   return kExitOk;
 }
 
@@ -281,7 +269,7 @@ int Export(const std::vector<std::string>& args) {
     options.adif_answer_yes = AskYesNo(kAdifReportsQuestion);
   }
   if (!MenuOffers(context.definition, kind)) {
-    std::fprintf(stderr, "note: the output menu of this contest does not offer \"%s\"\n",
+    std::fprintf(Err(), "note: the output menu of this contest does not offer \"%s\"\n",
                  std::string(info.name).c_str());
   }
 
