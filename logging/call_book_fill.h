@@ -1,5 +1,5 @@
 // What the suite's call-book knows about a worked station, put into the entry: exchange parts
-// (DOK, club member numbers) and the operator's name and QTH.
+// (DOK, club member numbers).
 //
 // Three sources, looked up by the base call: the call-book KVCBUCH, the call list KVCALL where
 // the call-book has no value, and for the QCWA party the call-number list "qcwa.csv" (lines of
@@ -7,11 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "catalogue/contest_definition.h"
 #include "logging/qso_record.h"
@@ -36,25 +37,7 @@ struct CallListEntry {
 // Reads them from a stored 71-byte record (a shorter span gives an empty entry).
 CallListEntry ReadCallListEntry(std::span<const uint8_t> record);
 
-// The call-number list of the QCWA party: member numbers by call, kept in the order read.
-class CallNumberList {
- public:
-  // Reads lines of call ";" number (CR LF or LF); lines without ";" are skipped. Calls are
-  // compared upper case.
-  static CallNumberList Parse(std::string_view text);
-  // The number stored for `call`, or nothing.
-  std::optional<std::string> Find(std::string_view call) const;
-  // Adds a line unless the call is in the list already; true when added.
-  bool Add(std::string_view call, std::string_view number);
-  // The list as a file text, one line per call, CR LF.
-  std::string Text() const;
-  size_t size() const { return entries_.size(); }
-
- private:
-  std::vector<std::pair<std::string, std::string>> entries_;
-};
-
-// Where FillFromCallBook and LookUpNameAndQth look. Each returns nothing when the source has no
+// Where FillFromCallBook looks. Each returns nothing when the source has no
 // entry for the base call (or cannot be read).
 class CallBookSource {
  public:
@@ -64,13 +47,16 @@ class CallBookSource {
   virtual std::optional<std::string> FindMemberNumber(std::string_view call) = 0;
 };
 
+// The member number of a call in the call-number list, or nothing.
+using MemberNumberLookup = std::function<std::optional<std::string>(std::string_view call)>;
+
 // The suite's files as a CallBookSource. `book` (KVCBUCH) and `call_list` (KVCALL) may be null
-// (no entries), `numbers` too. The reads move the objects' current records.
+// (no entries), `numbers` empty (no call-number list). The reads move the objects' current
+// records.
 class FileCallBookSource : public CallBookSource {
  public:
-  FileCallBookSource(FileObject* book, FileObject* call_list,
-                     const CallNumberList* numbers = nullptr)
-      : book_(book), call_list_(call_list), numbers_(numbers) {}
+  FileCallBookSource(FileObject* book, FileObject* call_list, MemberNumberLookup numbers = {})
+      : book_(book), call_list_(call_list), numbers_(std::move(numbers)) {}
   std::optional<CallBookEntry> FindCallBook(std::string_view base_call) override;
   std::optional<CallListEntry> FindCallList(std::string_view base_call) override;
   std::optional<std::string> FindMemberNumber(std::string_view call) override;
@@ -78,7 +64,7 @@ class FileCallBookSource : public CallBookSource {
  private:
   FileObject* book_;
   FileObject* call_list_;
-  const CallNumberList* numbers_;
+  MemberNumberLookup numbers_;
 };
 
 // Fills received parts from the sources, by kind and contest type:
@@ -98,15 +84,5 @@ class FileCallBookSource : public CallBookSource {
 // rewritten from `received` and the result is true: the caller evaluates the multipliers again.
 bool FillFromCallBook(const ContestDefinition& definition, char contest_type,
                       CallBookSource& source, ReportParts& received, QsoRecord& record);
-
-struct NameAndQthFound {
-  bool found = false;
-  std::string name;  // Windows-1252 (the call-book keeps DOS text)
-  std::string qth;
-};
-
-// The name and QTH of the call-book entry of the call's base call, else the name of its call-list
-// entry; converted from the DOS code page.
-NameAndQthFound LookUpNameAndQth(CallBookSource& source, std::string_view call);
 
 }  // namespace korvelant

@@ -1,0 +1,237 @@
+#include "logging/exchange_check.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "catalogue/contest_codes.h"
+#include "logging/call_prefix.h"
+#include "logging/dupe_check.h"
+#include "radio/call_sign.h"
+#include "radio/language.h"
+#include "radio/locator.h"
+#include "radio/text.h"
+
+namespace korvelant {
+namespace {
+
+constexpr char kBwaContest = 'B';
+constexpr char kHolylandContest = 'H';
+
+// DOKs of two characters that exist; every other DOK has at least three.
+constexpr std::array<std::string_view, 35> kTwoCharacterDoks = {
+    "BN", "BS", "BY", "CW", "DC", "DN", "DW", "DX", "FA", "FM", "IM", "IW",
+    "JK", "JL", "JR", "KA", "MF", "MH", "ND", "RP", "SD", "SH", "SQ", "WN",
+    "XX", "YL", "1N", "2N", "3N", "4N", "5N", "6N", "7N", "8N", "9N"};
+
+constexpr std::array<std::string_view, 51> kUsStates = {
+    "AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA",
+    "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS",
+    "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV", "NY", "OH", "OK", "OR", "PA",
+    "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY"};
+
+// The district codes of Holyland area codes (characters 4 and 5).
+constexpr std::array<std::string_view, 23> kHolylandDistricts = {
+    "AK", "HF", "RA", "YZ", "AS", "HS", "RM", "ZF", "AZ", "HB", "RH", "BS",
+    "JN", "SM", "BL", "JS", "TA", "HD", "KT", "TK", "HG", "PT", "YN"};
+
+template <size_t N>
+bool OneOf(const std::array<std::string_view, N>& list, std::string_view text) {
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The first n characters of a text (all of it when it is shorter).
+std::string_view Head(std::string_view text, size_t n) { return text.substr(0, n); }
+
+bool IsBlank(std::string_view text) { return TrimBlanks(text).empty(); }
+
+// A DOK typed with "J" and a digit is an LDK (district code) in the wrong field.
+bool LooksLikeLdk(std::string_view text) {
+  return text.size() == 3 && text[0] == 'J' && IsDigit(text[1]);
+}
+
+// Parses one received part; returns the message the part gives, if any.
+std::optional<std::string> ParsePart(std::string_view text, ExchangeKind kind,
+                                     const ExchangeParseContext& context, QsoRecord& record) {
+  switch (kind) {
+    case ExchangeKind::kDok:
+      // Only a DOK the check accepts is stored: the record never keeps a DOK that the screen
+      // does not show as accepted (an earlier value, or one the user is told is wrong).
+      if (!IsGermanCall(record.Call(), context.contest_type) ||
+          !DokIsValid(text, context.contest_type)) {
+        record.WriteDok("");
+        return std::nullopt;
+      }
+      if (LooksLikeLdk(text)) {
+        record.WriteDok("");
+        return std::string(kDokErrorMessage);
+      }
+      record.WriteDok(text);
+      return std::nullopt;
+    case ExchangeKind::kLocator:
+    case ExchangeKind::kLocatorAlt:
+      if (!IsValidLocator(text)) {
+        record.SetDistanceKm(0);
+        return std::string(kLocatorErrorMessage);
+      }
+      if (text.size() >= 4) {
+        const std::string_view locator = Head(text, kQsoLocatorLength);
+        record.SetLocator(locator);
+        record.SetDistanceKm(QsoDistanceKm(context.own_locator, locator));
+      }
+      return std::nullopt;
+    case ExchangeKind::kArea:
+    case ExchangeKind::kLdk:
+      record.WriteDok(text);
+      return std::nullopt;
+    case ExchangeKind::kUsState:
+      record.SetRegionCode(IsUsStateCode(text) ? text : "");
+      return std::nullopt;
+    case ExchangeKind::kPostcode:
+      if (!IsBlank(Head(text, 2))) record.SetRegionCode(Head(text, 2));
+      return std::nullopt;
+    case ExchangeKind::kMemberNumber:
+      if (!IsBlank(Head(text, 4))) record.SetCall2(Head(text, 4));
+      return std::nullopt;
+    case ExchangeKind::kMemberNumber6:
+      if (!IsBlank(Head(text, 6))) record.SetCall2(Head(text, 6));
+      return std::nullopt;
+    default:
+      // Serial numbers live in the report text only; kind 0 parts do not exist.
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool CallIsValid(std::string_view call) {
+  const std::string base = BaseCall(TrimBlanks(call));
+  if (base.size() < 3) return false;
+  if (base.size() < 4 && base[0] == 'D') return false;
+  if (IsDigit(base[0]) && IsDigit(base[1])) return false;
+  if (IsLetter(base[0]) && IsLetter(base[1]) && IsLetter(base[2])) return false;
+  return true;
+}
+
+bool IsGermanCall(std::string_view call, char contest_type) {
+  if (contest_type == kBwaContest) return true;
+  if (call.size() < 2 || call[0] != 'D') return false;
+  const char second = call[1];
+  return (second >= 'A' && second <= 'H') || (second >= 'J' && second <= 'R');
+}
+
+bool DokIsValid(std::string_view text, char contest_type) {
+  if (contest_type == kHolylandContest) return IsHolylandArea(text);
+  if (text.size() >= 3) return true;
+  return text.size() == 2 && OneOf(kTwoCharacterDoks, text);
+}
+
+bool IsHolylandArea(std::string_view text) {
+  return text.size() == 5 && IsLetter(text[0]) && IsDigit(text[1]) && IsDigit(text[2]) &&
+         OneOf(kHolylandDistricts, text.substr(3, 2));
+}
+
+bool IsUsStateCode(std::string_view text) { return OneOf(kUsStates, text); }
+
+std::optional<std::string> ParseReceivedExchange(const ReportParts& received,
+                                                 const ContestDefinition& definition,
+                                                 const ExchangeParseContext& context,
+                                                 QsoRecord& record) {
+  const std::array<const std::string*, kExchangeFields> parts = {&received.part2, &received.part3,
+                                                                 &received.part4};
+  std::optional<std::string> shown;
+  for (size_t i = 0; i < kExchangeFields; ++i) {
+    const ExchangeKind kind = ToExchangeKind(definition.ReceivedExchangeKinds[i]);
+    std::optional<std::string> message = ParsePart(*parts[i], kind, context, record);
+    const int part_number = static_cast<int>(i) + 2;
+    if (message && part_number == context.focused_part) shown = std::move(message);
+  }
+  return shown;
+}
+
+bool ResolveQsoPrefix(QsoRecord& record, const ContestDefinition& definition,
+                      const QsoPointsContext& points_context, const PrefixLookup& lookup,
+                      QsoLogSearch* log) {
+  if (record.PrefixLocked() != 0) return true;
+  record.ClearForeignFlag();
+
+  const std::string call = record.Call();
+  std::optional<PrefixMatch> match;
+  if (lookup.picked != nullptr) {
+    match = *lookup.picked;
+  } else if (lookup.data != nullptr) {
+    ResolveOptions options;
+    options.date = std::max(record.QsoDate(), 0);
+    options.mode = lookup.chooser != nullptr ? PrefixChoiceMode::kQso : PrefixChoiceMode::kNone;
+    options.chooser = lookup.chooser;
+    options.qso_text = call;
+    match = ResolvePrefix(*lookup.data, call, options);
+  }
+
+  const bool counts_prefixes =
+      definition.MultiplierKinds.Contains(Element(MultiplierKind::kOwnPrefix));
+  bool resolved;
+  if (match || counts_prefixes) {
+    if (record.MultiPrefix().empty() || counts_prefixes) {
+      const bool special =
+          definition.MultiplierKinds.Contains(Element(MultiplierKind::kSpecialPrefix));
+      record.SetMultiPrefix(counts_prefixes ? CallOwnPrefix(call)
+                                            : MultiPrefixOf(*match, special));
+    }
+    record.SetContinent(match ? match->record.continent : std::string());
+    resolved = true;
+  } else {
+    record.SetMultiPrefix("");
+    record.SetContinent("");
+    resolved = call.size() < 3;
+  }
+  if (resolved) record.SetPoints(QsoPoints(record, definition, points_context, log));
+  return resolved;
+}
+
+std::string PrefixUnknownMessage() { return LanguageText("Pr\xE4" "fix unbekannt", "prefix not found"); }
+
+SaveCheckResult SaveCheck(const QsoRecord& entry, const ContestDefinition& definition,
+                          char contest_type, QsoLogSearch& log) {
+  auto refuse = [](SaveCheckField field, std::string message = {}) {
+    return SaveCheckResult{false, field, std::move(message), {}};
+  };
+  if (entry.QsoDate() <= 0) return refuse(SaveCheckField::kDate);
+  // Midnight is time 0; only a negative time means "no time".
+  if (entry.QsoTime() < 0) return refuse(SaveCheckField::kTime);
+  if (!CallIsValid(entry.Call())) return refuse(SaveCheckField::kCall);
+  if (definition.ListenerLog && TrimBlanks(entry.Call2()).empty()) {
+    return refuse(SaveCheckField::kCall2);
+  }
+
+  DupeResult dupe = CheckDuplicateBeforeSave(entry, contest_type, definition.DupeRule, log);
+  if (!dupe.status.ok()) {
+    SaveCheckResult result = refuse(SaveCheckField::kStorage);
+    result.status = dupe.status;
+    return result;
+  }
+  if (dupe.duplicate) return refuse(SaveCheckField::kDuplicate, dupe.message);
+
+  // The district restriction holds only for contests that name the partners' DOKs or districts;
+  // without such a list every DOK (and none) is allowed.
+  const DokList& partners = definition.PartnerDokList;
+  if (!partners.InUse()) return SaveCheckResult::Accept();
+  const std::string dok = entry.ReadDok();
+  if (!partners.Doks[0].empty() && !dok.empty() &&
+      std::find(partners.Doks.begin(), partners.Doks.end(), dok) != partners.Doks.end()) {
+    return SaveCheckResult::Accept();
+  }
+  const char first_district = partners.Districts[0];
+  if (first_district != 0 && !dok.empty() && partners.HasDistrict(dok[0])) {
+    return SaveCheckResult::Accept();
+  }
+  if (dok.empty()) return refuse(SaveCheckField::kDistrict);
+  return refuse(SaveCheckField::kDistrict, "Station mu\xDF aus Distrikt " +
+                                               CharToText(first_district) +
+                                               " sein. Bitte Kontestregeln beachten.");
+}
+
+}  // namespace korvelant
