@@ -21,7 +21,9 @@ constexpr char kQcwaParty = 'k';
 // A Naval number with its "MF" is at most this long.
 constexpr size_t kNavalLength = 8;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // A member number: the empty text and "0" stand for "no member".
 std::optional<std::string> Member(std::string_view number) {

@@ -39,7 +39,9 @@ bool SamePeriod(const QsoRecord& a, const QsoRecord& b, char contest_type) {
   return (a.QsoTime() < kPeriodSplitSeconds) == (b.QsoTime() < kPeriodSplitSeconds);
 }
 
-bool IsCw(const QsoRecord& r) { return r.Mode() == "CW"; }
+bool IsCw(const QsoRecord& r) {
+  return r.Mode() == "CW";
+}
 
 // Reads through index `key_number` from the first key at or after `prefix` while the records'
 // keys start with `prefix`, and stops at the first record that `matches`. The entry itself (when
@@ -89,25 +91,27 @@ FileStatus FindDuplicate(const QsoRecord& entry, char contest_type, uint8_t dupe
       }
       // Field day: a portable and a home station of one operator are two stations.
       const std::string rest = NonBaseCallPart(entry.Call());
-      s = Scan(log, kQsoKeyBandCallMode, band_call, entry,
-               [&](const QsoRecord& r) { return NonBaseCallPart(r.Call()) == rest; }, duplicate);
+      s = Scan(
+          log, kQsoKeyBandCallMode, band_call, entry,
+          [&](const QsoRecord& r) { return NonBaseCallPart(r.Call()) == rest; }, duplicate);
       break;
     }
     case DupeRule::kMode: {
       const std::string call = BuildQsoLogKey(kQsoKeyCall, entry.Bytes());
       const bool cw = IsCw(entry);
-      s = Scan(log, kQsoKeyCallDateTime, call, entry,
-               [&](const QsoRecord& r) { return IsCw(r) == cw; }, duplicate);
+      s = Scan(
+          log, kQsoKeyCallDateTime, call, entry, [&](const QsoRecord& r) { return IsCw(r) == cw; },
+          duplicate);
       break;
     }
     case DupeRule::kBandAndPeriod:
       if (!HasPeriodTest(contest_type)) return FileStatus::Ok();
-      s = Scan(log, kQsoKeyBandCallMode, band_call, entry,
-               [&](const QsoRecord& r) { return SamePeriod(r, entry, contest_type); }, duplicate);
+      s = Scan(
+          log, kQsoKeyBandCallMode, band_call, entry,
+          [&](const QsoRecord& r) { return SamePeriod(r, entry, contest_type); }, duplicate);
       break;
     case DupeRule::kContest:
-      s = Scan(log, kQsoKeyCall, BuildQsoLogKey(kQsoKeyCall, entry.Bytes()), entry, any,
-               duplicate);
+      s = Scan(log, kQsoKeyCall, BuildQsoLogKey(kQsoKeyCall, entry.Bytes()), entry, any, duplicate);
       break;
     default:
       return FileStatus::Ok();

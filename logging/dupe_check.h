@@ -5,8 +5,8 @@
 // form: base call, width 14), B its band, M its mode text (width 6).
 //
 //   rule  name            a QSO duplicates an earlier one when           search
-//   1     band and mode   same band, base call and mode text              index 9, exactly (B, C, M)
-//   2     band            same band and base call; for contest type '9'   index 9 from (B, C)
+//   1     band and mode   same band, base call and mode text              index 9, exactly (B, C,
+//   M) 2     band            same band and base call; for contest type '9'   index 9 from (B, C)
 //                         the rest of the call must be equal as well
 //                         (DL1ABC/P and DL1ABC are two stations there)
 //   3     mode class      same base call, both modes "CW" or both not     index 2 from C
@@ -54,8 +54,8 @@ DupeResult CheckDuplicateBeforeSave(const QsoRecord& entry, char contest_type, u
                                     QsoLogSearch& log);
 
 // Whether the log holds a duplicate of `entry` by `dupe_rule`, without a message.
-[[nodiscard]] FileStatus FindDuplicate(const QsoRecord& entry, char contest_type,
-                                       uint8_t dupe_rule, QsoLogSearch& log, bool* duplicate);
+[[nodiscard]] FileStatus FindDuplicate(const QsoRecord& entry, char contest_type, uint8_t dupe_rule,
+                                       QsoLogSearch& log, bool* duplicate);
 
 // The messages, in the interface language. `base_call` is used by the call-field texts only.
 std::string DuplicateMessageOnCallExit(uint8_t dupe_rule, char contest_type,

@@ -40,13 +40,21 @@ bool OneOf(const std::array<std::string_view, N>& list, std::string_view text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 // The first n characters of a text (all of it when it is shorter).
-std::string_view Head(std::string_view text, size_t n) { return text.substr(0, n); }
+std::string_view Head(std::string_view text, size_t n) {
+  return text.substr(0, n);
+}
 
-bool IsBlank(std::string_view text) { return TrimBlanks(text).empty(); }
+bool IsBlank(std::string_view text) {
+  return TrimBlanks(text).empty();
+}
 
 // A DOK typed with "J" and a digit is an LDK (district code) in the wrong field.
 bool LooksLikeLdk(std::string_view text) {
@@ -134,7 +142,9 @@ bool IsHolylandArea(std::string_view text) {
          OneOf(kHolylandDistricts, text.substr(3, 2));
 }
 
-bool IsUsStateCode(std::string_view text) { return OneOf(kUsStates, text); }
+bool IsUsStateCode(std::string_view text) {
+  return OneOf(kUsStates, text);
+}
 
 std::optional<std::string> ParseReceivedExchange(const ReportParts& received,
                                                  const ContestDefinition& definition,
@@ -178,8 +188,7 @@ bool ResolveQsoPrefix(QsoRecord& record, const ContestDefinition& definition,
     if (record.MultiPrefix().empty() || counts_prefixes) {
       const bool special =
           definition.MultiplierKinds.Contains(Element(MultiplierKind::kSpecialPrefix));
-      record.SetMultiPrefix(counts_prefixes ? CallOwnPrefix(call)
-                                            : MultiPrefixOf(*match, special));
+      record.SetMultiPrefix(counts_prefixes ? CallOwnPrefix(call) : MultiPrefixOf(*match, special));
     }
     record.SetContinent(match ? match->record.continent : std::string());
     resolved = true;
@@ -192,7 +201,12 @@ bool ResolveQsoPrefix(QsoRecord& record, const ContestDefinition& definition,
   return resolved;
 }
 
-std::string PrefixUnknownMessage() { return LanguageText("Pr\xE4" "fix unbekannt", "prefix not found"); }
+std::string PrefixUnknownMessage() {
+  return LanguageText(
+      "Pr\xE4"
+      "fix unbekannt",
+      "prefix not found");
+}
 
 SaveCheckResult SaveCheck(const QsoRecord& entry, const ContestDefinition& definition,
                           char contest_type, QsoLogSearch& log) {

@@ -84,7 +84,7 @@ std::optional<std::string> ParseReceivedExchange(const ReportParts& received,
 
 // Where the prefix of a call is looked up.
 struct PrefixLookup {
-  PrefixData* data = nullptr;  // the suite's prefix tables; null: no prefix is ever found
+  PrefixData* data = nullptr;        // the suite's prefix tables; null: no prefix is ever found
   PrefixChooser* chooser = nullptr;  // asked when the data offer several entities; null: first
   // A prefix picked by hand for this entry in the choice dialog; it counts as found.
   const PrefixMatch* picked = nullptr;
@@ -125,8 +125,8 @@ enum class SaveCheckField {
 struct SaveCheckResult {
   bool accepted = false;  // true: the entry may be stored; false: store nothing
   SaveCheckField field = SaveCheckField::kNone;
-  std::string message;    // the text to show (interface language); empty: refuse silently
-  FileStatus status;      // the failed read when field is kStorage
+  std::string message;  // the text to show (interface language); empty: refuse silently
+  FileStatus status;    // the failed read when field is kStorage
 
   static SaveCheckResult Accept() { return {true, SaveCheckField::kNone, {}, {}}; }
 };

@@ -19,33 +19,72 @@ constexpr int64_t kMaxPoints = 65535;
 
 // What a short call (fewer than 3 characters: it never passes the save check, but its value shows
 // while the call is typed) scores instead of the rule.
-constexpr int kByRule = -1;          // the rule applies
-constexpr int kByRuleFromTwo = -2;   // 0 below 2 characters, the rule from 2 on
+constexpr int kByRule = -1;         // the rule applies
+constexpr int kByRuleFromTwo = -2;  // 0 below 2 characters, the rule from 2 on
 
 int ShortCallPoints(char type) {
   switch (type) {
-    case '1': case '2': case '3': case 'O': case 'Q': case 'c': case 'f':
+    case '1':
+    case '2':
+    case '3':
+    case 'O':
+    case 'Q':
+    case 'c':
+    case 'f':
       return 1;
-    case '4': case 'k':
+    case '4':
+    case 'k':
       return kByRuleFromTwo;
-    case '5': case '6': case 'A': case 'B': case 'C': case 'H': case 'K': case 'V': case 'Y':
-    case 'e': case 'g': case 'i':
+    case '5':
+    case '6':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'H':
+    case 'K':
+    case 'V':
+    case 'Y':
+    case 'e':
+    case 'g':
+    case 'i':
       return kByRule;
     case '7':
       return 10;
     case 'D':
       return 2;
-    case '8': case '9': case 'E': case 'F': case 'G': case 'I': case 'J': case 'L': case 'N':
-    case 'P': case 'R': case 'S': case 'T': case 'U': case 'Z': case 'a': case 'b': case 'd':
-    case 'h': case 'j': case 'l':
+    case '8':
+    case '9':
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'I':
+    case 'J':
+    case 'L':
+    case 'N':
+    case 'P':
+    case 'R':
+    case 'S':
+    case 'T':
+    case 'U':
+    case 'Z':
+    case 'a':
+    case 'b':
+    case 'd':
+    case 'h':
+    case 'j':
+    case 'l':
       return 0;
     default:
       return 2;
   }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 bool StartsWith(std::string_view text, std::string_view head) {
   return text.substr(0, head.size()) == head;
@@ -92,8 +131,14 @@ struct Inputs {
 
 Inputs Gather(const QsoRecord& qso, const ContestDefinition& definition,
               const QsoPointsContext& context) {
-  Inputs in{qso, definition, context, qso.Call(), std::string(TrimBlanks(qso.ReadDok())),
-            qso.ReadReport(QsoReport::kReceived), {}, std::max<int64_t>(qso.DistanceKm(), 0),
+  Inputs in{qso,
+            definition,
+            context,
+            qso.Call(),
+            std::string(TrimBlanks(qso.ReadDok())),
+            qso.ReadReport(QsoReport::kReceived),
+            {},
+            std::max<int64_t>(qso.DistanceKm(), 0),
             context.class_number};
   if (in.report.size() > 3) in.exchange = std::string(TrimBlanks(in.report.substr(3)));
   return in;
@@ -131,14 +176,31 @@ int64_t NordicSquareBonus(const Inputs& in, QsoLogSearch* log, FileStatus* statu
 int64_t NordicPoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
   int64_t base;
   switch (in.qso.Band()) {
-    case 'j': case 'k': case 'l': base = std::min<int64_t>(in.km, 2000); break;  // 6 m .. 70 cm
-    case 'm': base = in.km; break;                                             // 23 cm
-    case 'n': base = 2 * in.km; break;                                         // 13 cm
-    case 'o': base = 3 * in.km; break;                                         // 9 cm
-    case 'p': base = 4 * in.km; break;                                         // 6 cm
-    case 'q': base = 5 * in.km; break;                                         // 3 cm
-    case 's': base = 6 * in.km; break;                                         // 1.2 cm
-    default: base = 0;
+    case 'j':
+    case 'k':
+    case 'l':
+      base = std::min<int64_t>(in.km, 2000);
+      break;  // 6 m .. 70 cm
+    case 'm':
+      base = in.km;
+      break;  // 23 cm
+    case 'n':
+      base = 2 * in.km;
+      break;  // 13 cm
+    case 'o':
+      base = 3 * in.km;
+      break;  // 9 cm
+    case 'p':
+      base = 4 * in.km;
+      break;  // 6 cm
+    case 'q':
+      base = 5 * in.km;
+      break;  // 3 cm
+    case 's':
+      base = 6 * in.km;
+      break;  // 1.2 cm
+    default:
+      base = 0;
   }
   return base + NordicSquareBonus(in, log, status);
 }
@@ -148,12 +210,12 @@ int64_t NordicPoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
 bool FirstWithDok(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
   if (log == nullptr) return true;
   bool first = true;
-  *status = Walk(*log, kQsoKeyDok, BuildQsoLogKey(kQsoKeyDok, in.qso.Bytes()),
-                 [&](const QsoRecord& r) {
-                   first = r.Call() == in.qso.Call() && r.QsoDate() == in.qso.QsoDate() &&
-                           r.QsoTime() == in.qso.QsoTime();
-                   return false;
-                 });
+  *status =
+      Walk(*log, kQsoKeyDok, BuildQsoLogKey(kQsoKeyDok, in.qso.Bytes()), [&](const QsoRecord& r) {
+        first = r.Call() == in.qso.Call() && r.QsoDate() == in.qso.QsoDate() &&
+                r.QsoTime() == in.qso.QsoTime();
+        return false;
+      });
   return first;
 }
 
@@ -172,15 +234,14 @@ int64_t FebruaryPartyPoints(const Inputs& in) {
 
 int64_t SchwabenPoints(const Inputs& in) {
   if (!in.BonusDok()) return 1;
-  const bool club_station =
-      in.call.size() >= 3 && in.call[2] == '0' &&
-      (in.call[1] == 'F' || in.call[1] == 'K' || in.call[1] == 'L');
+  const bool club_station = in.call.size() >= 3 && in.call[2] == '0' &&
+                            (in.call[1] == 'F' || in.call[1] == 'K' || in.call[1] == 'L');
   return club_station || in.dok == "DVT" ? 10 : 5;
 }
 
-constexpr std::array<std::string_view, 12> kDtcStations = {
-    "DA0HSC", "DK0HSC", "DL0HSC", "DA0RTC", "DK0RTC", "DL0RTC",
-    "DF0ACW", "DF0AGC", "DL0AGC", "DK0AG",  "DL0CWW", "DL0DA"};
+constexpr std::array<std::string_view, 12> kDtcStations = {"DA0HSC", "DK0HSC", "DL0HSC", "DA0RTC",
+                                                           "DK0RTC", "DL0RTC", "DF0ACW", "DF0AGC",
+                                                           "DL0AGC", "DK0AG",  "DL0CWW", "DL0DA"};
 constexpr std::array<std::string_view, 5> kRuhrgebietStations = {"DL0JRR", "DL0DRG", "DK0RYL",
                                                                  "DF0KOL", "DL0YLL"};
 constexpr std::array<std::string_view, 9> kVfdbStations = {
@@ -191,7 +252,8 @@ int64_t RulePoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
   const char band = in.qso.Band();
   const bool two_metre_or_70 = band == 'k' || band == 'l';
   switch (in.context.contest_type) {
-    case '1': case 'D':
+    case '1':
+    case 'D':
       return in.context.contest_type == 'D' ? 2 : 1;
     case '2':
       if (in.call == "DF0WN") return 6;
@@ -214,7 +276,8 @@ int64_t RulePoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
       const std::string_view member = TrimBlanks(std::string_view(in.exchange).substr(0, 4));
       return !member.empty() && member != "0" && !StartsWith(in.exchange, "NM") ? 10 : 1;
     }
-    case '8': case 'j':
+    case '8':
+    case 'j':
       return in.km;
     case '9': {
       const bool portable = IsPortableCall(in.call);
@@ -247,7 +310,8 @@ int64_t RulePoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
     case 'H':
       if (TrimBlanks(in.qso.MultiPrefix()) != "4X" || !IsHolylandArea(in.dok)) return 0;
       return band == 'a' || band == 'b' || band == 'c' ? 2 : 1;
-    case 'I': case 'l':
+    case 'I':
+    case 'l':
       return !in.dok.empty() && in.dok[0] == 'I' && IsSpecialStation(in.call) ? 2 : 1;
     case 'J':
       return two_metre_or_70 ? in.km : 1;
@@ -269,7 +333,12 @@ int64_t RulePoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
     case 'R':
       if (!in.OwnDok()) return in.ClassIn({1, 3, 5}) ? 5 : 1;
       return FirstWithDok(in, log, status) ? 1 : 0;
-    case 'S': case 'T': case 'U': case 'a': case 'b': case 'f':
+    case 'S':
+    case 'T':
+    case 'U':
+    case 'a':
+    case 'b':
+    case 'f':
       return 1;
     case 'V':
       if (in.ClassIn({8, 9})) return in.BonusDok() ? 1 : 0;
@@ -351,8 +420,7 @@ uint16_t QsoPoints(const QsoRecord& qso, const ContestDefinition& definition,
   }
   // The log's searches moved its position; a stored QSO becomes its current record again.
   if (log != nullptr && qso.RecordNo() > 0 &&
-      (context.contest_type == 'N' || context.contest_type == 'K' ||
-       context.contest_type == 'R')) {
+      (context.contest_type == 'N' || context.contest_type == 'K' || context.contest_type == 'R')) {
     QsoRecord again;
     FileStatus back = log->ReadRecordNumber(qso.RecordNo(), &again);
     if (read.ok()) read = back;
@@ -381,14 +449,18 @@ bool IsPortableCall(std::string_view call) {
   });
 }
 
-bool IsSpecialDok(std::string_view dok) { return dok.size() >= 2 && !IsNormalDok(dok); }
+bool IsSpecialDok(std::string_view dok) {
+  return dok.size() >= 2 && !IsNormalDok(dok);
+}
 
 int SquareDistance(std::string_view own_locator, std::string_view locator) {
   if (own_locator.size() < 4 || locator.size() < 4) return 0;
   const std::string a = UpperCase1252(own_locator.substr(0, 4));
   const std::string b = UpperCase1252(locator.substr(0, 4));
-  const int longitude = std::abs((10 * (a[0] - 'A') + (a[2] - '0')) - (10 * (b[0] - 'A') + (b[2] - '0')));
-  const int latitude = std::abs((10 * (a[1] - 'A') + (a[3] - '0')) - (10 * (b[1] - 'A') + (b[3] - '0')));
+  const int longitude =
+      std::abs((10 * (a[0] - 'A') + (a[2] - '0')) - (10 * (b[0] - 'A') + (b[2] - '0')));
+  const int latitude =
+      std::abs((10 * (a[1] - 'A') + (a[3] - '0')) - (10 * (b[1] - 'A') + (b[3] - '0')));
   return std::max(longitude, latitude) + 1;
 }
 

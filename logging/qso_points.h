@@ -26,10 +26,10 @@ class ContestRecord;
 
 // What the rules need of the contest beside its definition.
 struct QsoPointsContext {
-  char contest_type = 0;   // ContestType of the contest record
-  int class_number = 0;    // ParticipationType of the contest record (1 = first class, 0 none)
-  std::string own_dok;     // OwnDok of the contest record
-  std::string own_locator; // the own locator of the suite settings
+  char contest_type = 0;    // ContestType of the contest record
+  int class_number = 0;     // ParticipationType of the contest record (1 = first class, 0 none)
+  std::string own_dok;      // OwnDok of the contest record
+  std::string own_locator;  // the own locator of the suite settings
 };
 
 // The context of a contest record and the own locator.
