@@ -310,6 +310,9 @@ EntryView ContestLogSession::PrepareNextEntry() {
   fields_ = EntryFields{};
   fields_[EntryField::kMode] = free_mode;
   ShowEntry();
+  // Automatic date and time are the clock's from the first moment of the entry, not only from
+  // the timer's next tick.
+  ApplyClockDateTime();
   focus_ = EntryField::kCall;
   return View();
 }
@@ -683,6 +686,11 @@ EntryView ContestLogSession::ClockTick() {
       ShowEntry();
     }
   }
+  ApplyClockDateTime();
+  return View();
+}
+
+void ContestLogSession::ApplyClockDateTime() {
   const DayTime now = EntryNow(clock(), services_.local_time_offset_hours);
   if (contest_.DateAuto()) {
     entry_.SetQsoDate(now.day);
@@ -692,7 +700,6 @@ EntryView ContestLogSession::ClockTick() {
     entry_.SetQsoTime(now.seconds);
     fields_[EntryField::kZeit] = TimeText(now.seconds, kTimePicture);
   }
-  return View();
 }
 
 EntryView ContestLogSession::Escape() {

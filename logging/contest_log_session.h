@@ -178,6 +178,7 @@ class ContestLogSession {
   void ChooseStartMode();
   std::optional<BandCode> PeriodBand() const;
   void ApplyNumbers();
+  void ApplyClockDateTime();
   std::string SignalPreset() const;
   std::string SentExchangePreset(bool stored) const;
   void PresetReports();
