@@ -17,7 +17,7 @@
 #include "catalogue/contest_definition.h"
 #include "logging/qso_record.h"
 #include "logging/report_text.h"
-#include "radio/call_book.h"
+#include "suite/call_book.h"
 
 namespace korvelant {
 

@@ -6,7 +6,7 @@
 #include "logging/exchange_check.h"
 #include "logging/qso_log_search.h"
 #include "logging/report_text.h"
-#include "radio/dialogs.h"
+#include "base/dialogs.h"
 
 namespace korvelant {
 

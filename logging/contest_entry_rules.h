@@ -10,8 +10,8 @@
 #include "config/contest_record.h"
 #include "logging/entry_rules.h"
 #include "logging/qso_points.h"
-#include "radio/prefix_choice.h"
-#include "radio/prefix_resolver.h"
+#include "suite/prefix_choice.h"
+#include "suite/prefix_resolver.h"
 
 namespace korvelant {
 

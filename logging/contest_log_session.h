@@ -32,9 +32,9 @@
 #include "logging/qso_numbering.h"
 #include "logging/qso_record.h"
 #include "radio/band.h"
-#include "radio/clock.h"
-#include "radio/dialogs.h"
-#include "radio/prefix_choice.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "suite/prefix_choice.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/fileobjects/file_status.h"
 

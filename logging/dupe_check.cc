@@ -6,8 +6,8 @@
 
 #include "catalogue/contest_codes.h"
 #include "radio/call_sign.h"
-#include "radio/code_page.h"
-#include "radio/language.h"
+#include "base/code_page.h"
+#include "base/language.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "radio/call_book.h"
+#include "suite/call_book.h"
 #include "radio/call_sign.h"
-#include "radio/code_page.h"
-#include "radio/text.h"
+#include "base/code_page.h"
+#include "base/text.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/key_encoding.h"
 #include "storage/files/record_view.h"

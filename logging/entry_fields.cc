@@ -1,6 +1,6 @@
 #include "logging/entry_fields.h"
 
-#include "radio/code_page.h"
+#include "base/code_page.h"
 
 namespace korvelant {
 namespace {

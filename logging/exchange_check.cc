@@ -8,9 +8,9 @@
 #include "logging/call_prefix.h"
 #include "logging/dupe_check.h"
 #include "radio/call_sign.h"
-#include "radio/language.h"
+#include "base/language.h"
 #include "radio/locator.h"
-#include "radio/text.h"
+#include "base/text.h"
 
 namespace korvelant {
 namespace {

@@ -25,7 +25,7 @@
 #include "logging/qso_points.h"
 #include "logging/qso_record.h"
 #include "logging/report_text.h"
-#include "radio/prefix_resolver.h"
+#include "suite/prefix_resolver.h"
 #include "storage/fileobjects/file_status.h"
 
 namespace korvelant {

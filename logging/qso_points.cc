@@ -8,8 +8,8 @@
 
 #include "config/contest_record.h"
 #include "logging/exchange_check.h"
-#include "radio/code_page.h"
-#include "radio/text.h"
+#include "base/code_page.h"
+#include "base/text.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {

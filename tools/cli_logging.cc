@@ -36,15 +36,16 @@
 #include "logging/contest_entry_rules.h"
 #include "logging/contest_log_session.h"
 #include "logging/qso_record.h"
+#include "module/contest_list.h"
 #include "radio/band.h"
-#include "radio/clock.h"
-#include "radio/code_page.h"
-#include "radio/date_time.h"
-#include "radio/dialogs.h"
-#include "radio/language.h"
-#include "radio/prefix_store.h"
-#include "radio/settings_store.h"
-#include "radio/text.h"
+#include "base/clock.h"
+#include "base/code_page.h"
+#include "base/date_time.h"
+#include "base/dialogs.h"
+#include "base/language.h"
+#include "suite/prefix_store.h"
+#include "suite/settings_store.h"
+#include "base/text.h"
 #include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/fileobjects/storage_system.h"
@@ -164,18 +165,6 @@ FileStatus ReadContest(FileObject* contests, int32_t number, ContestRecord* cont
   FileStatus s = contests->ReadExact(kContestKeyNumber, NumberToKey(number));
   if (s.ok()) *contest = *ContestRecord::FromBytes(contests->image().first(kContestRecordSize));
   return s;
-}
-
-// The contest's evaluation record into the work buffer of `evaluations`, added cleared when the
-// contest has none yet (as the contest list makes sure before it starts a contest).
-FileStatus EnsureEvaluation(FileObject* evaluations, int32_t number) {
-  FileStatus s = evaluations->ReadExact(1, NumberToKey(number));
-  if (!s.not_found()) return s;
-  evaluations->ClearBuffer();
-  EvaluationRecord fresh;
-  fresh.SetContestNumber(number);
-  (void)fresh.CopyTo(evaluations->work_buffer());
-  return evaluations->InsertCurrent();
 }
 
 bool IsLoggable(char type) {
@@ -682,7 +671,7 @@ int Enter(const std::vector<std::string>& args) {
     return EnterUsageError("contest " + args[0] + " has no contest type of the catalogue");
   }
   // "Starten": the evaluation record, the definition of the contest's type and class.
-  if (FileStatus s = EnsureEvaluation(evaluations, contest.ContestNumber()); !s.ok()) {
+  if (FileStatus s = EnsureEvaluationRecord(*evaluations, contest.ContestNumber()); !s.ok()) {
     return StorageFailure(s.error());
   }
   EvaluationRecord evaluation =

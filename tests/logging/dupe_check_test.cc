@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "memory_qso_log.h"
-#include "radio/language.h"
+#include "base/language.h"
 
 namespace korvelant {
 namespace {

@@ -8,9 +8,9 @@
 #include "catalogue/contest_catalogue.h"
 #include "catalogue/contest_codes.h"
 #include "memory_qso_log.h"
-#include "radio/language.h"
+#include "base/language.h"
 #include "radio/locator.h"
-#include "radio/prefix_table.h"
+#include "suite/prefix_table.h"
 
 namespace korvelant {
 namespace {
