@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "base/date_time.h"
 #include "base/language.h"
 #include "suite/prefix_table.h"
+#include "storage/engine/fault_file.h"
 #include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/retry_decision.h"
 #include "storage/fileobjects/storage_system.h"
@@ -449,6 +451,28 @@ TEST_F(LogSession, QslMarkTogglesAndIsStored) {
   ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
   EXPECT_EQ(v.saved.QslSend(), 'Y');
   EXPECT_EQ(v.lQSLs, "&QSL senden: nein");  // the next entry starts from the default again
+}
+
+TEST_F(LogSession, FailedInsertKeepsTheEntryAndNeverShiftsTheTime) {
+  StopStorage();
+  engine::FaultFileSystem fault(engine::PosixFileSystem());
+  ASSERT_TRUE(StartStorage(&fault).ok());
+  EndStorageStartup();
+  Open();
+  Enter(EntryField::kCall, "DL1ABC");
+  Type(EntryField::kRSTr2, "I05");
+  fault.FailNth(engine::FaultOp::kAny, 1, EIO, true);
+  EntryView v = Enter(EntryField::kQTH, "Emden");
+  EXPECT_EQ(v.outcome, EntryOutcome::kStorageFailed);
+  EXPECT_NE(v.storage.error(), 0);
+  EXPECT_EQ(v.fields[EntryField::kCall], "DL1ABC");
+  EXPECT_EQ(v.fields[EntryField::kRSTr2], "I05");
+  EXPECT_EQ(v.fields[EntryField::kQTH], "Emden");
+  EXPECT_EQ(session_->entry().QsoTime(), 8 * 3600 + 15 * 60);
+  EXPECT_EQ(session_->last_time(), -1);  // nothing counts as saved
+  session_.reset();
+  StopStorage();
+  fatal_error_ = 0;  // the storage error path ran, as it should
 }
 
 }  // namespace
