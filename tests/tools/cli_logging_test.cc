@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "catalogue/contest_catalogue.h"
+
 namespace korvelant {
 namespace {
 
@@ -171,6 +173,27 @@ TEST_F(CliLogging, EnterRunsTheEntryCycleLineByLineAndLogListsIt) {
   run = Run({"enter", "1", "--clock", "03.10.2026 10:00:00"}, "call=DL9AA\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.back(), "1 saved 7 call=DL9AA band=b mode=CW points=1");
+}
+
+TEST_F(CliLogging, EveryContestTypeCanBeCreatedAndLogged) {
+  int number = 0;
+  for (char type : CatalogueCodes()) {
+    const std::string code(1, type);
+    SCOPED_TRACE(code);
+    CliRun created = Run({"--yes", "new-contest", code, "1", "--title", "Test " + code, "--call",
+                          "DL1XYZ", "--dok", "I01", "--locator", "JO43AA", "--postcode", "26121",
+                          "--place", "Oldenburg", "--computer-time", "utc", "--start",
+                          "03.10.2026", "--end", "03.10.2026", "--extra", "number=12",
+                          "club=MF123", "party=yes", "group=S", "station=Rig", "station-kind=kit"});
+    ASSERT_EQ(created.status, 0);
+    ASSERT_EQ(created.out.back(), "created " + std::to_string(++number));
+    CliRun entered = Run({"enter", std::to_string(number), "--clock", "03.10.2026 08:15:00"},
+                         "call=DL2ABC r2=I05 r3=I05 r4=I05 rstr=599\n");
+    EXPECT_EQ(entered.status, 0);
+    ASSERT_FALSE(entered.out.empty());
+    EXPECT_EQ(entered.out.back().rfind("1 saved 1 call=DL2ABC band=", 0), 0u) << entered.out.back();
+  }
+  EXPECT_EQ(number, 44);
 }
 
 // The QSO numbers of the "saved" lines a process printed before it was killed.
