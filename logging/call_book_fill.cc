@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "base/text.h"
 #include "catalogue/contest_codes.h"
 #include "radio/call_sign.h"
-#include "base/text.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/files/key_encoding.h"
 #include "storage/files/record_view.h"

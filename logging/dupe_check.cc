@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/contest_codes.h"
-#include "radio/call_sign.h"
 #include "base/code_page.h"
 #include "base/language.h"
+#include "catalogue/contest_codes.h"
+#include "radio/call_sign.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {

@@ -4,13 +4,13 @@
 #include <array>
 #include <string>
 
+#include "base/language.h"
+#include "base/text.h"
 #include "catalogue/contest_codes.h"
 #include "logging/call_prefix.h"
 #include "logging/dupe_check.h"
 #include "radio/call_sign.h"
-#include "base/language.h"
 #include "radio/locator.h"
-#include "base/text.h"
 
 namespace korvelant {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "config/contest_record.h"
-#include "logging/exchange_check.h"
 #include "base/code_page.h"
 #include "base/text.h"
+#include "config/contest_record.h"
+#include "logging/exchange_check.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
@@ -23,60 +23,15 @@ constexpr int kByRule = -1;         // the rule applies
 constexpr int kByRuleFromTwo = -2;  // 0 below 2 characters, the rule from 2 on
 
 int ShortCallPoints(char type) {
-  switch (type) {
-    case '1':
-    case '2':
-    case '3':
-    case 'O':
-    case 'Q':
-    case 'c':
-    case 'f':
-      return 1;
-    case '4':
-    case 'k':
-      return kByRuleFromTwo;
-    case '5':
-    case '6':
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'H':
-    case 'K':
-    case 'V':
-    case 'Y':
-    case 'e':
-    case 'g':
-    case 'i':
-      return kByRule;
-    case '7':
-      return 10;
-    case 'D':
-      return 2;
-    case '8':
-    case '9':
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'I':
-    case 'J':
-    case 'L':
-    case 'N':
-    case 'P':
-    case 'R':
-    case 'S':
-    case 'T':
-    case 'U':
-    case 'Z':
-    case 'a':
-    case 'b':
-    case 'd':
-    case 'h':
-    case 'j':
-    case 'l':
-      return 0;
-    default:
-      return 2;
-  }
+  auto one_of = [type](std::string_view types) {
+    return type != '\0' && types.find(type) != std::string_view::npos;
+  };
+  if (one_of("123OQcf")) return 1;
+  if (one_of("4k")) return kByRuleFromTwo;
+  if (one_of("56ABCHKVYegi")) return kByRule;
+  if (type == '7') return 10;
+  if (one_of("89EFGIJLNPRSTUZabdhjl")) return 0;
+  return 2;  // 'D' and the types without a rule of their own
 }
 
 bool IsDigit(char c) {
@@ -173,36 +128,33 @@ int64_t NordicSquareBonus(const Inputs& in, QsoLogSearch* log, FileStatus* statu
   return status->ok() && !earlier ? 500 : 0;
 }
 
-int64_t NordicPoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
-  int64_t base;
-  switch (in.qso.Band()) {
+// Type 'N': the distance weighed by band. 6 m, 2 m and 70 cm count at most 2000 km; the
+// microwave bands count their distance 1 (23 cm) to 6 (1.2 cm) times.
+int64_t NordicDistancePoints(char band, int64_t km) {
+  switch (band) {
     case 'j':
     case 'k':
     case 'l':
-      base = std::min<int64_t>(in.km, 2000);
-      break;  // 6 m .. 70 cm
+      return std::min<int64_t>(km, 2000);
     case 'm':
-      base = in.km;
-      break;  // 23 cm
+      return km;
     case 'n':
-      base = 2 * in.km;
-      break;  // 13 cm
+      return 2 * km;
     case 'o':
-      base = 3 * in.km;
-      break;  // 9 cm
+      return 3 * km;
     case 'p':
-      base = 4 * in.km;
-      break;  // 6 cm
+      return 4 * km;
     case 'q':
-      base = 5 * in.km;
-      break;  // 3 cm
+      return 5 * km;
     case 's':
-      base = 6 * in.km;
-      break;  // 1.2 cm
+      return 6 * km;
     default:
-      base = 0;
+      return 0;
   }
-  return base + NordicSquareBonus(in, log, status);
+}
+
+int64_t NordicPoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
+  return NordicDistancePoints(in.qso.Band(), in.km) + NordicSquareBonus(in, log, status);
 }
 
 // Types 'K' and 'R': whether the QSO is the first one in the log with its DOK. Equal keys of

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "memory_qso_log.h"
 #include "base/language.h"
+#include "memory_qso_log.h"
 
 namespace korvelant {
 namespace {

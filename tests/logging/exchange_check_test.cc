@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/language.h"
 #include "catalogue/contest_catalogue.h"
 #include "catalogue/contest_codes.h"
 #include "memory_qso_log.h"
-#include "base/language.h"
 #include "radio/locator.h"
 #include "suite/prefix_table.h"
 
