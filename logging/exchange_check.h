@@ -25,8 +25,8 @@
 #include "logging/qso_points.h"
 #include "logging/qso_record.h"
 #include "logging/report_text.h"
-#include "suite/prefix_resolver.h"
 #include "storage/fileobjects/file_status.h"
+#include "suite/prefix_resolver.h"
 
 namespace korvelant {
 
