@@ -80,17 +80,21 @@ std::optional<std::string> ParsePart(std::string_view text, ExchangeKind kind,
       record.WriteDok(text);
       return std::nullopt;
     case ExchangeKind::kLocator:
-    case ExchangeKind::kLocatorAlt:
-      if (!IsValidLocator(text)) {
+    case ExchangeKind::kLocatorAlt: {
+      // Like the DOK, the locator fields follow the part as typed: a locator that is not stored
+      // must not leave an earlier one (with its distance gone) behind.
+      const bool valid = IsValidLocator(text);
+      if (!valid || text.size() < 4) {
+        record.SetLocator("");
         record.SetDistanceKm(0);
-        return std::string(kLocatorErrorMessage);
+        if (!valid) return std::string(kLocatorErrorMessage);
+        return std::nullopt;
       }
-      if (text.size() >= 4) {
-        const std::string_view locator = Head(text, kQsoLocatorLength);
-        record.SetLocator(locator);
-        record.SetDistanceKm(QsoDistanceKm(context.own_locator, locator));
-      }
+      const std::string_view locator = Head(text, kQsoLocatorLength);
+      record.SetLocator(locator);
+      record.SetDistanceKm(QsoDistanceKm(context.own_locator, locator));
       return std::nullopt;
+    }
     case ExchangeKind::kArea:
     case ExchangeKind::kLdk:
       record.WriteDok(text);

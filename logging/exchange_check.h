@@ -73,8 +73,8 @@ struct ExchangeParseContext {
 // field; message kDokErrorMessage) and the DOK of a call that is not German all leave the DOK
 // fields empty, so that the record never holds a DOK the check did not accept. A locator
 // (kinds 5, 6) of at least 4 valid characters is stored with its distance from the own locator;
-// a shorter valid one ("JO") stores nothing; an invalid one gives kLocatorErrorMessage and sets
-// DistanceKm to 0.
+// a shorter valid one ("JO", or none) stores none, and an invalid one gives kLocatorErrorMessage
+// and stores none either: Locator is then empty and DistanceKm 0.
 std::optional<std::string> ParseReceivedExchange(const ReportParts& received,
                                                  const ContestDefinition& definition,
                                                  const ExchangeParseContext& context,
