@@ -153,6 +153,7 @@ void MultiplierTables::Rebuild(BandCode band) {
   band_ = band;
   pending_.clear();
   touched_.fill(false);
+  evaluated_.clear();
   for (auto& table : tables_) table.clear();
   for (MultiplierKind kind : rules().kinds()) RebuildTable(kind);
 }
@@ -184,6 +185,14 @@ void MultiplierTables::InsertValue(MultiplierKind kind, const std::string& value
   if (table.size() > kMultiplierTableCapacity) table.pop_back();
 }
 
+std::vector<std::string> MultiplierTables::Signature(const QsoRecord& record) const {
+  std::vector<std::string> signature;
+  if (record.IsQsyMarker() || !rules().Qualifies(record)) return signature;
+  signature.push_back(std::string(1, record.Band()) + TrimTrailing(record.Mode()));
+  for (MultiplierKind kind : rules().kinds()) signature.push_back(rules().ValueOf(kind, record));
+  return signature;
+}
+
 void MultiplierTables::EvaluateMultipliers(QsoRecord& record) {
   AbandonEntry();
   const MultiplierRules& r = rules();
@@ -191,6 +200,7 @@ void MultiplierTables::EvaluateMultipliers(QsoRecord& record) {
   record.SetNewMultiMark2("");
   if (!r.KeepsCall2()) record.SetCall2("");
   if (record.IsQsyMarker() || !r.Qualifies(record)) return;
+  evaluated_ = Signature(record);
   BandCode band = record.Band();
   std::string mode = record.Mode();
   for (MultiplierKind kind : r.kinds()) {
@@ -226,6 +236,7 @@ void MultiplierTables::AbandonEntry() {
   }
   touched_.fill(false);
   pending_.clear();
+  evaluated_.clear();
 }
 
 void MultiplierTables::ResetMultiplierMarks() {
@@ -235,8 +246,25 @@ void MultiplierTables::ResetMultiplierMarks() {
 }
 
 void MultiplierTables::Stored(const QsoRecord& record) {
+  std::vector<std::string> signature = Signature(record);
+  // The usual case: the entry was evaluated as it is stored, so the tables already hold its new
+  // values. Renumbering a log stores every record this way, so no table is rebuilt per record.
+  bool evaluated = !signature.empty() && signature == evaluated_;
+  if (!evaluated) AbandonEntry();
   ledger_.Add(record);
-  Rebuild(band_);
+  touched_.fill(false);
+  pending_.clear();
+  evaluated_.clear();
+  if (!evaluated && !signature.empty()) {
+    const MultiplierRules& r = rules();
+    for (MultiplierKind kind : r.kinds()) {
+      std::string value = r.ValueOf(kind, record);
+      if (!value.empty() && TableHolds(kind, record.Band())) {
+        InsertValue(kind, value, MultiplierState::kWorked);
+      }
+    }
+  }
+  ResetMultiplierMarks();
 }
 
 void MultiplierTables::Removed(const QsoRecord& record) {

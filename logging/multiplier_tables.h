@@ -119,7 +119,9 @@ class MultiplierTables {
   // where it carries no exchange item), and, when the record qualifies, decides for every kind
   // whether its value is new or worked. A new value goes into the mark field whose extra column
   // names the kind, into the table (state new) and into the count; a worked value's entry
-  // turns repeated. Tables change only for values of the current band or of the whole log.
+  // turns repeated. Tables change only for values of the current band or of the whole log; the
+  // worked test does not depend on the tables' band, so renumbering evaluates and stores every
+  // record in turn without switching the tables from band to band.
   void EvaluateMultipliers(QsoRecord& record);
   // The entry was cleared or abandoned: the values its evaluation inserted are removed again,
   // repeated entries turn worked and the count is what the stored contacts give.
@@ -128,7 +130,8 @@ class MultiplierTables {
   void ResetMultiplierMarks();
 
   // The record is stored (the entry saved, or a QSO imported): its values count from now on
-  // and stay in the tables; marks are reset.
+  // and stay in the tables; marks are reset. When the pending evaluation was made for a record
+  // with the same band, mode and values, its table entries are kept as they are (no rebuild).
   void Stored(const QsoRecord& record);
   // A stored record was deleted, or changed from `before` to `after`: counts and tables follow.
   void Removed(const QsoRecord& record);
@@ -145,6 +148,8 @@ class MultiplierTables {
   int64_t RunningCount() const;
 
  private:
+  // What decides a record's multipliers: whether it qualifies, its band, mode and values.
+  std::vector<std::string> Signature(const QsoRecord& record) const;
   void InsertValue(MultiplierKind kind, const std::string& value, MultiplierState state);
   void RebuildTable(MultiplierKind kind);
   bool TableHolds(MultiplierKind kind, BandCode band) const;
@@ -155,6 +160,8 @@ class MultiplierTables {
   // What the pending evaluation added, per total.
   std::map<BandCode, MultiplierCount> pending_;
   std::array<bool, 20> touched_{};
+  // The signature of the record the pending evaluation was made for.
+  std::vector<std::string> evaluated_;
 };
 
 // The recount of recalculation: walks each kind's index of the log and counts what stands under

@@ -223,6 +223,9 @@ ScoreView ContestScore::ShowScore() const {
     column.points = FormatPicture(p.points, kTablePicture);
     column.multi_visible = view.multi_row_visible;
     column.current = p.band == band_;
+    column.qsos = p.qsos;
+    column.multis = p.multis.total;
+    column.points_total = p.points;
   }
 
   view.total_qso_text = std::to_string(view.total_qsos) + " QSO";

@@ -91,6 +91,10 @@ struct BandColumn {
   std::string points;
   bool multi_visible = false;
   bool current = false;  // the current band's column (drawn in yellow, the others in silver)
+  // The numbers behind the texts.
+  int64_t qsos = 0;
+  int64_t multis = 0;
+  int64_t points_total = 0;
 };
 
 // A label of the multiplier matrix.

@@ -360,6 +360,24 @@ TEST_F(Tables, RetypingOrAbandoningAnEntryTakesBackWhatItAdded) {
   EXPECT_EQ(tables_->RunningCount(), 1);
 }
 
+TEST_F(Tables, StoringAnotherRecordThanTheEvaluatedOne) {
+  Open(MakeContest('I', {4}));
+  QsoRecord typed = MakeRecord({.dok = "I01"});
+  tables_->EvaluateMultipliers(typed);
+  QsoRecord other = MakeRecord({.dok = "I02"});
+  other.SetRecordNo(log_.Insert(other));
+  tables_->Stored(other);
+  EXPECT_EQ(tables_->Table(MultiplierKind::kDok),
+            (std::vector<MultiplierEntry>{{"I02", MultiplierState::kWorked}}));
+  EXPECT_EQ(tables_->RunningCount(), 1);
+  // A stored QSO of another band counts there and leaves the tables of this band alone.
+  QsoRecord forty = MakeRecord({.band = 'c', .dok = "I03"});
+  forty.SetRecordNo(log_.Insert(forty));
+  tables_->Stored(forty);
+  EXPECT_EQ(tables_->Table(MultiplierKind::kDok).size(), 1u);
+  EXPECT_EQ(tables_->LiveCount('c').total, 1);
+}
+
 TEST_F(Tables, A501stValueCountsButTheTableKeepsThe500Smallest) {
   Open(MakeContest('I', {4}));
   for (int i = 500; i >= 0; --i) Save({.dok = "D" + std::to_string(1000 + i)});
