@@ -13,10 +13,10 @@ namespace {
 // The order in which one record's kinds are evaluated; when two kinds write the same extra
 // column, the one evaluated later stands.
 constexpr MultiplierKind kEvaluationOrder[] = {
-    MultiplierKind::kDxcc,     MultiplierKind::kUsState,  MultiplierKind::kPostcode,
-    MultiplierKind::kMemberNumber, MultiplierKind::kNaval, MultiplierKind::kDok,
-    MultiplierKind::kArea,     MultiplierKind::kLdk,      MultiplierKind::kDistrict,
-    MultiplierKind::kLocator,  MultiplierKind::kCallMulti,
+    MultiplierKind::kDxcc,         MultiplierKind::kUsState,   MultiplierKind::kPostcode,
+    MultiplierKind::kMemberNumber, MultiplierKind::kNaval,     MultiplierKind::kDok,
+    MultiplierKind::kArea,         MultiplierKind::kLdk,       MultiplierKind::kDistrict,
+    MultiplierKind::kLocator,      MultiplierKind::kCallMulti,
 };
 
 // Index keys pad texts with blanks, so a value ends where its blanks begin: "DL" and "DL " are
@@ -26,8 +26,12 @@ std::string TrimTrailing(std::string_view text) {
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsUpperLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 // A letter A..Z and two digits: the normal form of a district DOK ("I01").
 bool NormalDokForm(std::string_view dok) {
@@ -90,8 +94,7 @@ std::string DistrictValue(std::string_view dok, const ContestDefinition& definit
   return DistrictLetter(dok, definition.MultiplierDokList, contest_type);
 }
 
-MultiplierRules::MultiplierRules(const ContestDefinition& definition,
-                                 const ContestRecord& contest)
+MultiplierRules::MultiplierRules(const ContestDefinition& definition, const ContestRecord& contest)
     : set_(definition.MultiplierKinds),
       has_kinds_(!definition.MultiplierKinds.Empty()),
       type_(contest.ContestType()),
@@ -103,11 +106,11 @@ MultiplierRules::MultiplierRules(const ContestDefinition& definition,
       excluded_dok_(definition.ExcludedDok),
       dok_flag_(definition.MultiplierDokFlag) {
   uint8_t scope = definition.MultiplierScope;
-  scope_ = scope == 1 ? MultiplierScope::kPerContest
+  scope_ = scope == 1   ? MultiplierScope::kPerContest
            : scope == 2 ? MultiplierScope::kPerBandAndMode
                         : MultiplierScope::kPerBand;
-  keeps_call2_ = definition.ListenerLog || type_ == '7' || type_ == 'f' || type_ == 'i' ||
-                 type_ == 'k';
+  keeps_call2_ =
+      definition.ListenerLog || type_ == '7' || type_ == 'f' || type_ == 'i' || type_ == 'k';
   for (MultiplierKind kind : kEvaluationOrder) {
     if (!Has(kind)) continue;
     // US states are a per-band multiplier only; other scopes leave them uncounted.
@@ -201,9 +204,8 @@ std::string MultiplierRules::ValueOf(MultiplierKind kind, const QsoRecord& recor
       std::string call = record.Call();
       if (!value_list_[0].empty()) {
         std::string_view head = std::string_view(call).substr(0, call.find('/'));
-        bool listed = std::any_of(value_list_.begin(), value_list_.end(), [&](const std::string& v) {
-          return !v.empty() && v == head;
-        });
+        bool listed = std::any_of(value_list_.begin(), value_list_.end(),
+                                  [&](const std::string& v) { return !v.empty() && v == head; });
         if (!listed) return "";
       }
       return TrimTrailing(BaseCall(call));
@@ -239,17 +241,26 @@ std::string_view MultiplierRules::Caption(MultiplierKind kind) const {
   switch (kind) {
     case MultiplierKind::kDxcc:
       return Has(MultiplierKind::kOwnPrefix) ? "Prefix" : "DXCC";
-    case MultiplierKind::kUsState: return "US-State";
-    case MultiplierKind::kPostcode: return "PLZ";
+    case MultiplierKind::kUsState:
+      return "US-State";
+    case MultiplierKind::kPostcode:
+      return "PLZ";
     case MultiplierKind::kMemberNumber:
       return type_ == 'f' ? "AGCW" : type_ == 'k' ? "QCWA" : "DIG";
-    case MultiplierKind::kNaval: return type_ == 'k' ? "QCWA" : "Naval";
-    case MultiplierKind::kDok: return "DOK";
-    case MultiplierKind::kArea: return "Area";
-    case MultiplierKind::kLdk: return "LDK";
-    case MultiplierKind::kLocator: return "Loc";
-    case MultiplierKind::kCallMulti: return "Callmulti";
-    default: return "";
+    case MultiplierKind::kNaval:
+      return type_ == 'k' ? "QCWA" : "Naval";
+    case MultiplierKind::kDok:
+      return "DOK";
+    case MultiplierKind::kArea:
+      return "Area";
+    case MultiplierKind::kLdk:
+      return "LDK";
+    case MultiplierKind::kLocator:
+      return "Loc";
+    case MultiplierKind::kCallMulti:
+      return "Callmulti";
+    default:
+      return "";
   }
 }
 
@@ -272,34 +283,47 @@ unsigned MultiplierRules::ColumnsOf(MultiplierKind kind) const {
 
 int MultiplierRules::WholeLogKey(MultiplierKind kind) {
   switch (kind) {
-    case MultiplierKind::kDxcc: return kQsoKeyMultiPrefix;
+    case MultiplierKind::kDxcc:
+      return kQsoKeyMultiPrefix;
     case MultiplierKind::kPostcode:
-    case MultiplierKind::kUsState: return kQsoKeyRegion;
+    case MultiplierKind::kUsState:
+      return kQsoKeyRegion;
     case MultiplierKind::kMemberNumber:
-    case MultiplierKind::kNaval: return kQsoKeyCall2;
+    case MultiplierKind::kNaval:
+      return kQsoKeyCall2;
     case MultiplierKind::kDok:
     case MultiplierKind::kArea:
     case MultiplierKind::kLdk:
-    case MultiplierKind::kDistrict: return kQsoKeyDok;
-    case MultiplierKind::kLocator: return kQsoKeyLocatorDateTime;
-    default: return 0;
+    case MultiplierKind::kDistrict:
+      return kQsoKeyDok;
+    case MultiplierKind::kLocator:
+      return kQsoKeyLocatorDateTime;
+    default:
+      return 0;
   }
 }
 
 int MultiplierRules::PerBandKey(MultiplierKind kind) {
   switch (kind) {
-    case MultiplierKind::kDxcc: return kQsoKeyBandMultiPrefix;
+    case MultiplierKind::kDxcc:
+      return kQsoKeyBandMultiPrefix;
     case MultiplierKind::kPostcode:
-    case MultiplierKind::kUsState: return kQsoKeyBandRegion;
+    case MultiplierKind::kUsState:
+      return kQsoKeyBandRegion;
     case MultiplierKind::kMemberNumber:
-    case MultiplierKind::kNaval: return kQsoKeyBandCall2;
+    case MultiplierKind::kNaval:
+      return kQsoKeyBandCall2;
     case MultiplierKind::kDok:
     case MultiplierKind::kArea:
     case MultiplierKind::kLdk:
-    case MultiplierKind::kDistrict: return kQsoKeyBandDok;
-    case MultiplierKind::kLocator: return kQsoKeyBandLocator;
-    case MultiplierKind::kCallMulti: return kQsoKeyBandCallMode;
-    default: return 0;
+    case MultiplierKind::kDistrict:
+      return kQsoKeyBandDok;
+    case MultiplierKind::kLocator:
+      return kQsoKeyBandLocator;
+    case MultiplierKind::kCallMulti:
+      return kQsoKeyBandCallMode;
+    default:
+      return 0;
   }
 }
 

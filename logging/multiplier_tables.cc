@@ -34,7 +34,9 @@ void AddWeight(MultiplierCount& count, const MultiplierRules& rules, MultiplierK
   }
 }
 
-size_t KindSlot(MultiplierKind kind) { return static_cast<size_t>(Element(kind)); }
+size_t KindSlot(MultiplierKind kind) {
+  return static_cast<size_t>(Element(kind));
+}
 
 }  // namespace
 
@@ -58,8 +60,12 @@ void MultiplierLedger::Clear() {
   counts_.fill(MultiplierCount());
 }
 
-void MultiplierLedger::Add(const QsoRecord& record) { Apply(record, +1); }
-void MultiplierLedger::Remove(const QsoRecord& record) { Apply(record, -1); }
+void MultiplierLedger::Add(const QsoRecord& record) {
+  Apply(record, +1);
+}
+void MultiplierLedger::Remove(const QsoRecord& record) {
+  Apply(record, -1);
+}
 
 void MultiplierLedger::Apply(const QsoRecord& record, int delta) {
   if (record.IsQsyMarker() || !rules_.Qualifies(record)) return;
@@ -69,9 +75,10 @@ void MultiplierLedger::Apply(const QsoRecord& record, int delta) {
     if (value.empty()) continue;
     KindLedger& ledger = kinds_[KindSlot(kind)];
     MultiplierScope scope = rules_.ScopeOf(kind);
-    Counter& counter = scope == MultiplierScope::kPerContest ? ledger.whole_log : ledger.bands[band];
-    std::string key = scope == MultiplierScope::kPerBandAndMode ? ModeKey(value, record.Mode())
-                                                                 : value;
+    Counter& counter =
+        scope == MultiplierScope::kPerContest ? ledger.whole_log : ledger.bands[band];
+    std::string key =
+        scope == MultiplierScope::kPerBandAndMode ? ModeKey(value, record.Mode()) : value;
     auto it = counter.find(key);
     int before = it == counter.end() ? 0 : it->second;
     if (delta < 0 && before == 0) continue;  // never added: nothing to take back
@@ -120,7 +127,8 @@ std::vector<std::string> MultiplierLedger::Values(MultiplierKind kind, BandCode 
   for (const auto& [key, contacts] : *counter) {
     if (values.size() >= limit) break;
     std::string_view value = key;
-    if (scope == MultiplierScope::kPerBandAndMode) value = value.substr(0, value.find(kModeSeparator));
+    if (scope == MultiplierScope::kPerBandAndMode)
+      value = value.substr(0, value.find(kModeSeparator));
     if (!values.empty() && values.back() == value) continue;
     values.emplace_back(value);
   }
@@ -173,8 +181,9 @@ bool MultiplierTables::TableHolds(MultiplierKind kind, BandCode band) const {
 void MultiplierTables::InsertValue(MultiplierKind kind, const std::string& value,
                                    MultiplierState state) {
   std::vector<MultiplierEntry>& table = tables_[KindSlot(kind)];
-  auto it = std::lower_bound(table.begin(), table.end(), value,
-                             [](const MultiplierEntry& e, const std::string& v) { return e.value < v; });
+  auto it =
+      std::lower_bound(table.begin(), table.end(), value,
+                       [](const MultiplierEntry& e, const std::string& v) { return e.value < v; });
   if (it != table.end() && it->value == value) {
     it->state = state;
     return;
@@ -288,8 +297,9 @@ std::vector<MultiplierEntry> MultiplierTables::MergedEntries(size_t limit) const
     const auto& table = tables_[KindSlot(kind)];
     merged.insert(merged.end(), table.begin(), table.end());
   }
-  std::stable_sort(merged.begin(), merged.end(),
-                   [](const MultiplierEntry& a, const MultiplierEntry& b) { return a.value < b.value; });
+  std::stable_sort(
+      merged.begin(), merged.end(),
+      [](const MultiplierEntry& a, const MultiplierEntry& b) { return a.value < b.value; });
   if (merged.size() > limit) merged.resize(limit);
   return merged;
 }
@@ -316,7 +326,8 @@ FileStatus CountKind(QsoLogSearch& log, const MultiplierRules& rules, Multiplier
   MultiplierScope scope = rules.ScopeOf(kind);
   bool whole_log_index = scope == MultiplierScope::kPerContest;
   bool one_band = !whole_log_index && bucket != kWholeLog;
-  int key = whole_log_index ? MultiplierRules::WholeLogKey(kind) : MultiplierRules::PerBandKey(kind);
+  int key =
+      whole_log_index ? MultiplierRules::WholeLogKey(kind) : MultiplierRules::PerBandKey(kind);
   std::string from = one_band ? std::string(1, bucket) : std::string();
 
   bool have_previous = false;
@@ -338,8 +349,9 @@ FileStatus CountKind(QsoLogSearch& log, const MultiplierRules& rules, Multiplier
         previous_value = value;
         modes.clear();
       }
-      counts = scope == MultiplierScope::kPerBandAndMode ? modes.insert(TrimTrailing(record.Mode())).second
-                                                          : !same;
+      counts = scope == MultiplierScope::kPerBandAndMode
+                   ? modes.insert(TrimTrailing(record.Mode())).second
+                   : !same;
     }
     if (counts) AddWeight(*count, rules, kind, rules.Weight(kind, value));
     return true;

@@ -15,7 +15,9 @@ constexpr char kFigurePicture[] = "########";
 constexpr char kTablePicture[] = "#####";
 constexpr char kScorePicture[] = "#########";
 
-size_t Slot(BandCode index) { return static_cast<unsigned char>(index); }
+size_t Slot(BandCode index) {
+  return static_cast<unsigned char>(index);
+}
 
 int16_t Clamp16(int64_t v) {
   return static_cast<int16_t>(std::clamp<int64_t>(v, std::numeric_limits<int16_t>::min(),
@@ -202,12 +204,15 @@ ScoreView ContestScore::ShowScore() const {
     const BandTotals& current = sheet.Totals(band_);
     view.points = {LanguageText("Punkte ", "Points ") + band_name,
                    FormatPicture(current.points, kFigurePicture)};
-    std::string multi_caption = type_ == '5' ? "PLZ-Bereiche" : type_ == 'P' ? "Prefixe " : "Multi ";
+    std::string multi_caption = type_ == '5'   ? "PLZ-Bereiche"
+                                : type_ == 'P' ? "Prefixe "
+                                               : "Multi ";
     if (!per_contest) multi_caption += band_name;
     view.multi = {multi_caption, FormatPicture(tables_.RunningCount(), kFigurePicture)};
     view.qsos = {"QSO " + band_name, FormatPicture(current.qsos, kFigurePicture)};
   }
-  if (type_ == '5') view.regions = "Postleitzahlregionen: " + std::to_string(tables_.RunningCount());
+  if (type_ == '5')
+    view.regions = "Postleitzahlregionen: " + std::to_string(tables_.RunningCount());
 
   // The band table.
   view.multi_row_visible = has_kinds && !per_contest;

@@ -43,7 +43,9 @@ struct ScoreSheet {
   std::array<BandTotals, 256> totals{};
   std::array<MultiplierCount, 256> multis{};
 
-  const BandTotals& Totals(BandCode index) const { return totals[static_cast<unsigned char>(index)]; }
+  const BandTotals& Totals(BandCode index) const {
+    return totals[static_cast<unsigned char>(index)];
+  }
   const MultiplierCount& Multis(BandCode index) const {
     return multis[static_cast<unsigned char>(index)];
   }
@@ -85,8 +87,8 @@ struct ScoreFigure {
 struct BandColumn {
   bool visible = false;  // the band list has a band at this place
   BandCode band = kNoBand;
-  std::string caption;   // band name
-  std::string qso;       // picture "#####"
+  std::string caption;  // band name
+  std::string qso;      // picture "#####"
   std::string multi;
   std::string points;
   bool multi_visible = false;

@@ -35,9 +35,9 @@ struct QsoSpec {
   char band = 'b';
   std::string mode = "CW";
   std::string dok;
-  std::string prefix;      // MultiPrefix
+  std::string prefix;  // MultiPrefix
   std::string locator;
-  std::string region;      // RegionCode
+  std::string region;  // RegionCode
   std::string continent = "EU";
   std::string call2;
   std::string received = "599";  // the received report text

@@ -31,24 +31,25 @@ TEST(DokEligibility, ListsDistrictsExclusionAndSpecialDoks) {
       {"", {}, "", "", false, false},              // nothing to count
       {"JR", {"Z40", "JR"}, "", "", false, true},  // in the DOK list
       {"L01", {"Z40", "JR"}, "", "", false, false},
-      {"I01", {}, "I", "", false, true},           // a district DOK of a listed district
+      {"I01", {}, "I", "", false, true},  // a district DOK of a listed district
       {"K01", {}, "I", "", false, false},
       {"I1", {}, "I", "", false, false},
       {"I0A", {}, "I", "", false, false},
-      {"M26", {}, "M", "", false, false},          // never, although of district M
+      {"M26", {}, "M", "", false, false},  // never, although of district M
       {"M29", {}, "M", "", false, false},
       {"M27", {}, "M", "", false, true},
-      {"ND", {"ND"}, "I", "", false, true},        // both lists: either way
+      {"ND", {"ND"}, "I", "", false, true},  // both lists: either way
       {"I05", {"ND"}, "I", "", false, true},
-      {"I01", {}, "I", "I01", false, false},       // the own DOK never counts
-      {"DVI", {}, "I", "", true, true},            // special DOK with the DOK flag
+      {"I01", {}, "I", "I01", false, false},  // the own DOK never counts
+      {"DVI", {}, "I", "", true, true},       // special DOK with the DOK flag
       {"DVI", {}, "I", "", false, false},
-      {"K01", {}, "I", "", true, false},           // normal form: the flag does not help
+      {"K01", {}, "I", "", true, false},  // normal form: the flag does not help
   };
   for (const DokCase& c : cases) {
     ContestDefinition d;
     for (size_t i = 0; i < c.doks.size(); ++i) d.MultiplierDokList.Doks[i] = c.doks[i];
-    for (size_t i = 0; i < c.districts.size(); ++i) d.MultiplierDokList.Districts[i] = c.districts[i];
+    for (size_t i = 0; i < c.districts.size(); ++i)
+      d.MultiplierDokList.Districts[i] = c.districts[i];
     d.ExcludedDok = c.excluded;
     d.MultiplierDokFlag = c.flag;
     EXPECT_EQ(DokIsEligible(c.dok, d, 'I'), c.eligible)
@@ -147,11 +148,11 @@ struct WeightCase {
 
 TEST(MultiplierRules, ExtraCountsOfContestTypes) {
   const WeightCase cases[] = {
-      {'G', false, 4, "HT09", 2}, {'G', false, 4, "F01", 1},   {'2', false, 4, "WN", 6},
-      {'2', false, 4, "5N", 3},   {'2', false, 4, "13N", 3},   {'2', false, 4, "N01", 1},
-      {'2', false, 5, "JO31", 3}, {'Y', false, 5, "JO31", 5},  {'Y', false, 4, "Z01", 1},
-      {'U', false, 4, "U05", 2},  {'U', false, 4, "DVU", 2},   {'U', false, 4, "B01", 1},
-      {'U', true, 4, "U05", 1},   {'U', true, 4, "Z16", 1},    {'U', true, 4, "B01", 2},
+      {'G', false, 4, "HT09", 2}, {'G', false, 4, "F01", 1},  {'2', false, 4, "WN", 6},
+      {'2', false, 4, "5N", 3},   {'2', false, 4, "13N", 3},  {'2', false, 4, "N01", 1},
+      {'2', false, 5, "JO31", 3}, {'Y', false, 5, "JO31", 5}, {'Y', false, 4, "Z01", 1},
+      {'U', false, 4, "U05", 2},  {'U', false, 4, "DVU", 2},  {'U', false, 4, "B01", 1},
+      {'U', true, 4, "U05", 1},   {'U', true, 4, "Z16", 1},   {'U', true, 4, "B01", 2},
       {'D', false, 2, "OK", 1},
   };
   for (const WeightCase& c : cases) {
@@ -174,11 +175,11 @@ struct ScopeCase {
 TEST(MultiplierRules, HowEachKindFollowsTheScope) {
   using S = MultiplierScope;
   const ScopeCase cases[] = {
-      {'D', 0, 2, S::kPerBand, false},       {'O', 1, 2, S::kPerContest, true},
+      {'D', 0, 2, S::kPerBand, false},        {'O', 1, 2, S::kPerContest, true},
       {'G', 2, 4, S::kPerBandAndMode, false}, {'G', 2, 5, S::kPerContest, true},
-      {'G', 2, 15, S::kPerContest, true},    {'Y', 0, 5, S::kPerBand, false},
-      {'7', 0, 16, S::kPerContest, true},    {'f', 0, 16, S::kPerBand, false},
-      {'i', 1, 19, S::kPerContest, true},    {'h', 0, 10, S::kPerBand, false},
+      {'G', 2, 15, S::kPerContest, true},     {'Y', 0, 5, S::kPerBand, false},
+      {'7', 0, 16, S::kPerContest, true},     {'f', 0, 16, S::kPerBand, false},
+      {'i', 1, 19, S::kPerContest, true},     {'h', 0, 10, S::kPerBand, false},
       {'h', 1, 10, S::kPerBand, true},
   };
   for (const ScopeCase& c : cases) {
@@ -496,8 +497,8 @@ TEST_F(Tables, DeletionAndEditFollowTheLog) {
 // A random log for a contest of the catalogue: values drawn from small pools so that values
 // repeat, on every band and mode of the class, with and without the marker texts.
 QsoSpec RandomQso(std::mt19937& rng, const ContestDefinition& d, int n) {
-  static const char* kDoks[] = {"I01", "I02", "K05", "M26", "Z40", "WN", "5N", "HT09", "U05",
-                                "DVU", "F01", "A01HF", "LUD", "JR", "B01", "I01X", ""};
+  static const char* kDoks[] = {"I01", "I02", "K05",   "M26", "Z40", "WN",  "5N",   "HT09", "U05",
+                                "DVU", "F01", "A01HF", "LUD", "JR",  "B01", "I01X", ""};
   static const char* kPrefixes[] = {"DL", "OK", "SP", "K", "DL1", "9A2", "JA", ""};
   static const char* kLocators[] = {"JO31AA", "JO31BB", "JO40CC", "JN58DD", ""};
   static const char* kRegions[] = {"TX", "CA", "28", "80", ""};

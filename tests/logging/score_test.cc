@@ -26,7 +26,9 @@
 namespace korvelant {
 namespace {
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
+std::string Trimmed(std::string_view text) {
+  return std::string(TrimBlanks(text));
+}
 
 double ThreadCpuMs() {
   timespec ts{};
@@ -443,17 +445,19 @@ TEST(LargeLog, BandSwitchKeepsTheRecountsFiguresAndStaysFast) {
     score.SwitchBand(bands[i % bands.size()]);
     ScoreView view = score.ShowScore();
     wall_ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
     cpu_ms.push_back(ThreadCpuMs() - cpu_start);
     ASSERT_FALSE(view.total_multi_text.empty());
   }
   std::sort(cpu_ms.begin(), cpu_ms.end());
   std::sort(wall_ms.begin(), wall_ms.end());
   double p99 = cpu_ms[cpu_ms.size() * 99 / 100];
-  std::printf("band switch with 100000 QSOs (tables and score): CPU median %.3f ms, p99 %.3f ms; "
-              "wall median %.3f ms, p99 %.3f ms\n",
-              cpu_ms[cpu_ms.size() / 2], p99, wall_ms[wall_ms.size() / 2],
-              wall_ms[wall_ms.size() * 99 / 100]);
+  std::printf(
+      "band switch with 100000 QSOs (tables and score): CPU median %.3f ms, p99 %.3f ms; "
+      "wall median %.3f ms, p99 %.3f ms\n",
+      cpu_ms[cpu_ms.size() / 2], p99, wall_ms[wall_ms.size() / 2],
+      wall_ms[wall_ms.size() * 99 / 100]);
   EXPECT_LT(p99, 20.0);
 
   ContestRecord recalculated = c.record;
