@@ -195,6 +195,30 @@ TEST_F(ScriptedLog, PerContestCountStandsOnceUnderTheFirstBand) {
   EXPECT_EQ(Trimmed(view.multi.value), "4");
 }
 
+TEST_F(ScriptedLog, MemberNumbersCountOnceInAPerBandContest) {
+  // DIG numbers count once in the whole log while DXCC counts per band: the DIG count stands
+  // under the first band once, not again on every band.
+  TestContest c = MakeContest('7', {2, 3, 14, 16}, 0, "bcegi");
+  c.definition.MultiplierNames = {"DXCC", "DIG", ""};
+  c.record.SetUsesEvaluationRecord(true);
+  Start(c, 'b');
+  Save({.call = "DL1AA", .band = 'b', .prefix = "DL", .call2 = "1234", .points = 1});
+  Save({.call = "DL1AA", .band = 'c', .prefix = "DL", .call2 = "1234", .points = 1});
+  Save({.call = "OK1AA", .band = 'c', .prefix = "OK", .call2 = "2345", .points = 1});
+  ContestRecord stored;
+  EvaluationRecord evaluation;
+  ExpectStoredEqualsLive(&stored, &evaluation);
+  EXPECT_EQ(evaluation.EvalMulti(1), 1 + 2);  // DL on 80 m; DIG 1234 and 2345
+  EXPECT_EQ(evaluation.EvalColumnMulti(2, 1), 2);
+  EXPECT_EQ(evaluation.EvalMulti(2), 2);  // DL and OK on 40 m
+  EXPECT_EQ(evaluation.EvalColumnMulti(2, 2), 0);
+  EXPECT_EQ(evaluation.EvalMulti(3), 0);
+  EXPECT_EQ(score_->Score(), 3 * 5);
+  // On 40 m the running count shows the band's DXCC and the log's DIG numbers.
+  score_->SwitchBand('c');
+  EXPECT_EQ(Trimmed(score_->ShowScore().multi.value), "4");
+}
+
 TEST_F(ScriptedLog, EuropeDayCountsEveryContactOnceUnderTheFirstBand) {
   TestContest c = MakeContest('E', {}, 1, "kl");
   Start(c, 'k');
