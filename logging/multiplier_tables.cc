@@ -143,12 +143,15 @@ MultiplierTables::MultiplierTables(const ContestDefinition& definition,
 
 MultiplierTables::MultiplierTables(MultiplierRules rules) : ledger_(std::move(rules)) {}
 
-FileStatus MultiplierTables::Load(QsoLogSearch& log, BandCode band) {
+FileStatus MultiplierTables::Load(QsoLogSearch& log, BandCode band,
+                                  const std::function<void(const QsoRecord&)>& each) {
   ledger_.Clear();
   FileStatus status = FileStatus::Ok();
-  if (rules().HasMultiplierKinds()) {
-    status = WalkContacts(log, kQsoKeyRecordNumber, "", [this](const QsoRecord& record) {
-      ledger_.Add(record);
+  bool counts = rules().HasMultiplierKinds();
+  if (counts || each) {
+    status = WalkContacts(log, kQsoKeyRecordNumber, "", [&](const QsoRecord& record) {
+      if (counts) ledger_.Add(record);
+      if (each) each(record);
       return true;
     });
     if (!status.ok()) ledger_.Clear();

@@ -107,8 +107,11 @@ class MultiplierTables {
   const MultiplierLedger& ledger() const { return ledger_; }
 
   // Opening the window: the ledger from every contact of the log (entry order, index 4), then
-  // the tables of `band`. On a failed read the ledger is left empty and the status returned.
-  [[nodiscard]] FileStatus Load(QsoLogSearch& log, BandCode band);
+  // the tables of `band`. `each`, when given, sees every contact of the same walk (the totals
+  // are counted in it, so the log is read once). On a failed read the ledger is left empty and
+  // the status returned.
+  [[nodiscard]] FileStatus Load(QsoLogSearch& log, BandCode band,
+                                const std::function<void(const QsoRecord&)>& each = {});
   // The band or the mode changed: the tables of `band` from the ledger. A pending evaluation
   // is dropped.
   void Rebuild(BandCode band);

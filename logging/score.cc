@@ -134,16 +134,10 @@ void ContestScore::Count(const QsoRecord& record, int delta) {
 FileStatus ContestScore::RecomputeTotals(QsoLogSearch& log, BandCode band) {
   totals_.fill(BandTotals());
   band_ = band;
-  FileStatus status = WalkContacts(log, kQsoKeyRecordNumber, "", [this](const QsoRecord& record) {
-    Count(record, +1);
-    return true;
-  });
-  if (!status.ok()) {
-    totals_.fill(BandTotals());
-    tables_.Rebuild(band);
-    return status;
-  }
-  return tables_.Load(log, band);
+  FileStatus status =
+      tables_.Load(log, band, [this](const QsoRecord& record) { Count(record, +1); });
+  if (!status.ok()) totals_.fill(BandTotals());
+  return status;
 }
 
 void ContestScore::SwitchBand(BandCode band) {

@@ -307,6 +307,9 @@ TEST_F(ScriptedLog, FailedReadLeavesTheRecordsAlone) {
   EvaluationRecord evaluation;
   EXPECT_EQ(Recalculate(log, c.definition, contest, evaluation).error(), kErrShortRead);
   EXPECT_EQ(contest, c.record);
+  ContestScore score(c.definition, c.record);
+  EXPECT_EQ(score.RecomputeTotals(log, 'b').error(), kErrShortRead);
+  EXPECT_EQ(score.Sheet(), ScoreSheet());
 }
 
 // ---- What the score area shows ---------------------------------------------------------------
