@@ -12,6 +12,18 @@
 // the multipliers of a per-contest count and, for type 'E' with the per-contest scope, every
 // contact. Wherever totals are shown or stored by band position, index 1 stands under the first
 // band of the contest's band list, so every contact and every multiplier is counted once.
+//
+// How the logging window drives it:
+//   opening           RecomputeTotals(log, band) once the band is chosen
+//   typing            EvaluateEntry(copy of the entry) after the entry's prefix, DOK, locator
+//                     ... are collected; ShowScore() for the score area
+//   saving            EvaluateEntry(record) before the insert (the marks are stored with it),
+//                     then Stored(record as inserted); ShowScore()
+//   Esc, duplicate    AbandonEntry()
+//   band or mode      SwitchBand(band)
+//   edit, deletion    Changed(before, after) / Removed(record)
+//   closing           StoreTotals(contest, evaluation), or Recalculate from the log when no
+//                     running score is at hand; both write the same summary
 #pragma once
 
 #include <array>
