@@ -66,7 +66,12 @@ EntryCallBook::~EntryCallBook() {
 
 FileStatus EntryCallBook::Open(const std::string& data_directory) {
   FileStatus result;
-  if (FileStatus s = AcquireFile(data_directory, ModuleFile::kCallBook, &book_); !s.ok()) {
+  // The call-book learns from every saved QSO. Flushing it after each write would double the
+  // syncs of a save for data the QSO log holds as well; it is flushed when the session closes,
+  // and a crash before that leaves it marked changed, so that the next open rebuilds it.
+  FileDefinition book = CallBookFileDefinition();
+  book.flush_after_write = false;
+  if (FileStatus s = AcquireDefinedFile(data_directory, book, &book_); !s.ok()) {
     book_ = nullptr;
     result = s;
   }

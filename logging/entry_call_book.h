@@ -62,7 +62,9 @@ class EntryCallBook {
   EntryCallBook& operator=(const EntryCallBook&) = delete;
 
   // Acquires KVCBUCH and KVCALL (a missing file set is created empty). A file that cannot be
-  // opened is left out (look-ups then find nothing there) and its status returned.
+  // opened is left out (look-ups then find nothing there) and its status returned. KVCBUCH is
+  // written without a flush per record and flushed by Close: what the call-book learns is never
+  // worth a sync of its own on the way of a QSO.
   FileStatus Open(const std::string& data_directory);
   void Close();
 
