@@ -361,6 +361,19 @@ TEST_F(Tables, RetypingOrAbandoningAnEntryTakesBackWhatItAdded) {
   EXPECT_EQ(tables_->RunningCount(), 1);
 }
 
+TEST_F(Tables, ResettingTheMarksKeepsTheValues) {
+  Open(MakeContest('D', {2, 3, 4}));
+  Save({.call = "DL1AA", .dok = "A01", .prefix = "DL"});
+  QsoRecord r = MakeRecord({.call = "DL2BB", .dok = "B01", .prefix = "DL"});
+  tables_->EvaluateMultipliers(r);
+  EXPECT_EQ(StateOf(MultiplierKind::kDok, "B01"), MultiplierState::kNew);
+  EXPECT_EQ(StateOf(MultiplierKind::kDxcc, "DL"), MultiplierState::kRepeated);
+  tables_->ResetMultiplierMarks();
+  EXPECT_EQ(StateOf(MultiplierKind::kDok, "B01"), MultiplierState::kWorked);
+  EXPECT_EQ(StateOf(MultiplierKind::kDxcc, "DL"), MultiplierState::kWorked);
+  EXPECT_EQ(tables_->RunningCount(), 3);
+}
+
 TEST_F(Tables, StoringAnotherRecordThanTheEvaluatedOne) {
   Open(MakeContest('I', {4}));
   QsoRecord typed = MakeRecord({.dok = "I01"});
