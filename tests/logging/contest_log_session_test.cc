@@ -453,6 +453,54 @@ TEST_F(LogSession, QslMarkTogglesAndIsStored) {
   EXPECT_EQ(v.lQSLs, "&QSL senden: nein");  // the next entry starts from the default again
 }
 
+TEST_F(LogSession, ListenerLogTakesBothStationsInTwoRows) {
+  contest_.SetContestType('V');
+  contest_.SetParticipationType(9);
+  contest_.SetOwnDok("V01");
+  Open();
+  ASSERT_TRUE(definition_.ListenerLog);
+  const EntryLayout& layout = session_->layout();
+  EXPECT_TRUE(layout.IsEditable(EntryField::kCall2));
+  EXPECT_TRUE(layout.IsEditable(EntryField::kRSTs2));
+  EXPECT_FALSE(layout.IsEditable(EntryField::kQTH));
+  EXPECT_FALSE(layout.SavesOnLeave(EntryField::kCall));
+  EXPECT_EQ(layout.SavingField(), EntryField::kRSTr3);
+  EXPECT_EQ(session_->View().captions[Index(EntryField::kRSTr1)], "RSTs2");
+
+  // The first row is what the first station sent, the second row the other station's.
+  Enter(EntryField::kCall, "DL1ABC");
+  Type(EntryField::kRSTs2, "V05");
+  Type(EntryField::kRSTs3, "17033");
+  Type(EntryField::kRSTr2, "V07");
+  EntryView v = Enter(EntryField::kRSTr3, "17034");
+  EXPECT_EQ(v.outcome, EntryOutcome::kKept);  // no second station yet
+  Type(EntryField::kCall2, "DL2DEF");
+  v = session_->LeaveField(EntryField::kRSTr3, true);
+  ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
+  EXPECT_EQ(v.saved.Call2(), "DL2DEF");
+  EXPECT_EQ(v.saved.ReadReport(QsoReport::kReceived), "599V05/17033");
+  EXPECT_EQ(v.saved.ReadReport(QsoReport::kSent), "599V07/17034");
+  EXPECT_EQ(v.saved.ReadDok(), "V05");
+}
+
+TEST_F(LogSession, DigitalModeTakesTheFreeModeText) {
+  contest_.SetContestType('V');
+  contest_.SetParticipationType(9);
+  Open();
+  EXPECT_FALSE(session_->layout().IsEditable(EntryField::kMode));
+  EntryView v = session_->SwitchMode("DIGITAL");
+  EXPECT_TRUE(session_->layout().IsEditable(EntryField::kMode));
+  EXPECT_EQ(v.lMode, "DIGI");
+  EXPECT_EQ(v.fields[EntryField::kMode], "DIGI");
+  Type(EntryField::kMode, "psk");
+  Enter(EntryField::kCall, "DL1ABC");
+  Type(EntryField::kCall2, "DL2DEF");
+  v = Enter(EntryField::kRSTr3, "");
+  ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
+  EXPECT_EQ(v.saved.Mode(), "PSK");
+  EXPECT_EQ(v.saved.ReadReport(QsoReport::kReceived).substr(0, 3), "599");
+}
+
 TEST_F(LogSession, FailedInsertKeepsTheEntryAndNeverShiftsTheTime) {
   StopStorage();
   engine::FaultFileSystem fault(engine::PosixFileSystem());
