@@ -222,9 +222,10 @@ void MultiplierTables::EvaluateMultipliers(QsoRecord& record) {
     std::vector<MultiplierEntry>& table = tables_[KindSlot(kind)];
     if (ledger_.Worked(kind, value, band, mode)) {
       if (!shown) continue;
-      auto it = std::find_if(table.begin(), table.end(),
-                             [&](const MultiplierEntry& e) { return e.value == value; });
-      if (it != table.end()) {
+      auto it = std::lower_bound(
+          table.begin(), table.end(), value,
+          [](const MultiplierEntry& e, const std::string& v) { return e.value < v; });
+      if (it != table.end() && it->value == value) {
         it->state = MultiplierState::kRepeated;
         touched_[KindSlot(kind)] = true;
       }
