@@ -63,21 +63,21 @@ std::vector<QsoRecord> Contacts(int n, const ContestDefinition& d) {
   records.reserve(n);
   for (int i = 0; i < n; ++i) {
     QsoRecord r;
-    r.SetRecordNo(i + 1);
-    r.SetQsoNo(i + 1);
-    r.SetCall("DL" + std::to_string(rng() % 10) + std::string(1, 'A' + rng() % 26) +
-              std::string(1, 'A' + rng() % 26) + std::string(1, 'A' + rng() % 26));
-    r.SetBand(bands[rng() % bands.size()]);
-    r.SetMode(modes[rng() % modes.size()]);
+    r.Set(qso::kRecordNo, i + 1);
+    r.Set(qso::kQsoNo, i + 1);
+    r.Set(qso::kCall, "DL" + std::to_string(rng() % 10) + std::string(1, 'A' + rng() % 26) +
+                          std::string(1, 'A' + rng() % 26) + std::string(1, 'A' + rng() % 26));
+    r.Set(qso::kBand, bands[rng() % bands.size()]);
+    r.Set(qso::kMode, modes[rng() % modes.size()]);
     r.WriteDok(std::string(1, static_cast<char>('A' + rng() % 26)) +
                std::to_string(10 + rng() % 90));
-    r.SetMultiPrefix(rng() % 3 ? "DL" : "P" + std::to_string(rng() % 300));
-    r.SetContinent("EU");
-    r.SetLocator("JO" + std::to_string(10 + rng() % 90) + "AA");
+    r.Set(qso::kMultiPrefix, rng() % 3 ? "DL" : "P" + std::to_string(rng() % 300));
+    r.Set(qso::kContinent, "EU");
+    r.Set(qso::kLocator, "JO" + std::to_string(10 + rng() % 90) + "AA");
     r.WriteReport(QsoReport::kReceived, "599");
-    r.SetPoints(static_cast<uint16_t>(1 + rng() % 3));
-    r.SetQsoDate(149295 + i * 20 / 86400);
-    r.SetQsoTime(i * 20 % 86400);
+    r.Set(qso::kPoints, static_cast<uint16_t>(1 + rng() % 3));
+    r.Set(qso::kQsoDate, 149295 + i * 20 / 86400);
+    r.Set(qso::kQsoTime, i * 20 % 86400);
     records.push_back(r);
   }
   return records;
@@ -112,8 +112,8 @@ void Run(const std::string& dir, int n, char type, int class_number) {
   ContestDefinition d =
       BuildContestDefinition(type, static_cast<uint8_t>(class_number), inputs).Definition;
   ContestRecord contest;
-  contest.SetContestType(type);
-  contest.SetUsesEvaluationRecord(true);
+  contest.Set(contest::kContestType, type);
+  contest.Set(contest::kUsesEvaluationRecord, true);
   std::string bands = d.BandList();
   if (bands.empty()) Fail("contest without bands", 0);
 

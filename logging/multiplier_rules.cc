@@ -97,8 +97,8 @@ std::string DistrictValue(std::string_view dok, const ContestDefinition& definit
 MultiplierRules::MultiplierRules(const ContestDefinition& definition, const ContestRecord& contest)
     : set_(definition.MultiplierKinds),
       has_kinds_(!definition.MultiplierKinds.Empty()),
-      type_(contest.ContestType()),
-      party_(contest.PartyAnswer()),
+      type_(contest.Get(contest::kContestType)),
+      party_(contest.Get(contest::kPartyAnswer)),
       filter_(definition.MultiplierFilter),
       names_(definition.MultiplierNames),
       value_list_(definition.ValueList),
@@ -173,18 +173,19 @@ std::string MultiplierRules::ValueOf(MultiplierKind kind, const QsoRecord& recor
     case MultiplierKind::kDxcc: {
       // A station that sends a region code (a US state in type 'Z') counts for its region, not
       // for its country; the same holds for every earlier record it is compared with.
-      if (type_ == 'Z' && !TrimTrailing(record.RegionCode()).empty()) return "";
-      if (Has(MultiplierKind::kEuropeOnly) && TrimTrailing(record.Continent()) != "EU") return "";
-      std::string value = TrimTrailing(record.MultiPrefix());
+      if (type_ == 'Z' && !TrimTrailing(record.Get(qso::kRegionCode)).empty()) return "";
+      if (Has(MultiplierKind::kEuropeOnly) && TrimTrailing(record.Get(qso::kContinent)) != "EU")
+        return "";
+      std::string value = TrimTrailing(record.Get(qso::kMultiPrefix));
       if (value == "DL" && !Has(MultiplierKind::kDlCounts)) return "";
       return value;
     }
     case MultiplierKind::kUsState:
     case MultiplierKind::kPostcode:
-      return TrimTrailing(record.RegionCode());
+      return TrimTrailing(record.Get(qso::kRegionCode));
     case MultiplierKind::kMemberNumber:
     case MultiplierKind::kNaval:
-      return TrimTrailing(record.Call2().substr(0, 6));
+      return TrimTrailing(record.Get(qso::kCall2).substr(0, 6));
     case MultiplierKind::kDok: {
       std::string dok = TrimTrailing(record.ReadDok());
       if (Has(MultiplierKind::kArea) || Has(MultiplierKind::kLdk)) return dok;
@@ -197,11 +198,11 @@ std::string MultiplierRules::ValueOf(MultiplierKind kind, const QsoRecord& recor
       return DistrictLetter(TrimTrailing(record.ReadDok()), multiplier_doks_, type_);
     case MultiplierKind::kLocator: {
       // The Hamburg contest counts locator squares on 2 m and 70 cm only, live and in the recount.
-      if (type_ == 'J' && record.Band() != 'k' && record.Band() != 'l') return "";
-      return TrimTrailing(record.Locator().substr(0, 4));
+      if (type_ == 'J' && record.Get(qso::kBand) != 'k' && record.Get(qso::kBand) != 'l') return "";
+      return TrimTrailing(record.Get(qso::kLocator).substr(0, 4));
     }
     case MultiplierKind::kCallMulti: {
-      std::string call = record.Call();
+      std::string call = record.Get(qso::kCall);
       if (!value_list_[0].empty()) {
         std::string_view head = std::string_view(call).substr(0, call.find('/'));
         bool listed = std::any_of(value_list_.begin(), value_list_.end(),

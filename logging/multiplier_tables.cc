@@ -69,7 +69,7 @@ void MultiplierLedger::Remove(const QsoRecord& record) {
 
 void MultiplierLedger::Apply(const QsoRecord& record, int delta) {
   if (record.IsQsyMarker() || !rules_.Qualifies(record)) return;
-  BandCode band = record.Band();
+  BandCode band = record.Get(qso::kBand);
   for (MultiplierKind kind : rules_.kinds()) {
     std::string value = rules_.ValueOf(kind, record);
     if (value.empty()) continue;
@@ -78,7 +78,7 @@ void MultiplierLedger::Apply(const QsoRecord& record, int delta) {
     Counter& counter =
         scope == MultiplierScope::kPerContest ? ledger.whole_log : ledger.bands[band];
     std::string key =
-        scope == MultiplierScope::kPerBandAndMode ? ModeKey(value, record.Mode()) : value;
+        scope == MultiplierScope::kPerBandAndMode ? ModeKey(value, record.Get(qso::kMode)) : value;
     auto it = counter.find(key);
     int before = it == counter.end() ? 0 : it->second;
     if (delta < 0 && before == 0) continue;  // never added: nothing to take back
@@ -200,7 +200,8 @@ void MultiplierTables::InsertValue(MultiplierKind kind, const std::string& value
 std::vector<std::string> MultiplierTables::Signature(const QsoRecord& record) const {
   std::vector<std::string> signature;
   if (record.IsQsyMarker() || !rules().Qualifies(record)) return signature;
-  signature.push_back(std::string(1, record.Band()) + TrimTrailing(record.Mode()));
+  signature.push_back(std::string(1, record.Get(qso::kBand)) +
+                      TrimTrailing(record.Get(qso::kMode)));
   for (MultiplierKind kind : rules().kinds()) signature.push_back(rules().ValueOf(kind, record));
   return signature;
 }
@@ -208,13 +209,13 @@ std::vector<std::string> MultiplierTables::Signature(const QsoRecord& record) co
 void MultiplierTables::EvaluateMultipliers(QsoRecord& record) {
   AbandonEntry();
   const MultiplierRules& r = rules();
-  record.SetNewMultiMark1("");
-  record.SetNewMultiMark2("");
-  if (!r.KeepsCall2()) record.SetCall2("");
+  record.Set(qso::kNewMultiMark1, "");
+  record.Set(qso::kNewMultiMark2, "");
+  if (!r.KeepsCall2()) record.Set(qso::kCall2, "");
   if (record.IsQsyMarker() || !r.Qualifies(record)) return;
   evaluated_ = Signature(record);
-  BandCode band = record.Band();
-  std::string mode = record.Mode();
+  BandCode band = record.Get(qso::kBand);
+  std::string mode = record.Get(qso::kMode);
   for (MultiplierKind kind : r.kinds()) {
     std::string value = r.ValueOf(kind, record);
     if (value.empty()) continue;
@@ -232,9 +233,9 @@ void MultiplierTables::EvaluateMultipliers(QsoRecord& record) {
       continue;
     }
     unsigned columns = r.ColumnsOf(kind);
-    if (columns & 1u) record.SetNewMultiMark1(value);
-    if (columns & 2u) record.SetNewMultiMark2(value);
-    if ((columns & 4u) && !r.KeepsCall2()) record.SetCall2(value);
+    if (columns & 1u) record.Set(qso::kNewMultiMark1, value);
+    if (columns & 2u) record.Set(qso::kNewMultiMark2, value);
+    if ((columns & 4u) && !r.KeepsCall2()) record.Set(qso::kCall2, value);
     if (shown) {
       InsertValue(kind, value, MultiplierState::kNew);
       touched_[KindSlot(kind)] = true;
@@ -272,7 +273,7 @@ void MultiplierTables::Stored(const QsoRecord& record) {
     const MultiplierRules& r = rules();
     for (MultiplierKind kind : r.kinds()) {
       std::string value = r.ValueOf(kind, record);
-      if (!value.empty() && TableHolds(kind, record.Band())) {
+      if (!value.empty() && TableHolds(kind, record.Get(qso::kBand))) {
         InsertValue(kind, value, MultiplierState::kWorked);
       }
     }
@@ -339,11 +340,11 @@ FileStatus CountKind(QsoLogSearch& log, const MultiplierRules& rules, Multiplier
   std::string previous_value;
   std::set<std::string> modes;
   return WalkContacts(log, key, from, [&](const QsoRecord& record) {
-    if (one_band && record.Band() != bucket) return false;
+    if (one_band && record.Get(qso::kBand) != bucket) return false;
     if (!rules.Qualifies(record)) return true;
     std::string value = rules.ValueOf(kind, record);
     if (value.empty()) return true;
-    BandCode band = whole_log_index ? kWholeLog : record.Band();
+    BandCode band = whole_log_index ? kWholeLog : record.Get(qso::kBand);
     bool counts = true;
     if (!rules.NeverWorked(kind)) {
       bool same = have_previous && band == previous_band && value == previous_value;
@@ -354,7 +355,7 @@ FileStatus CountKind(QsoLogSearch& log, const MultiplierRules& rules, Multiplier
         modes.clear();
       }
       counts = scope == MultiplierScope::kPerBandAndMode
-                   ? modes.insert(TrimTrailing(record.Mode())).second
+                   ? modes.insert(TrimTrailing(record.Get(qso::kMode))).second
                    : !same;
     }
     if (counts) AddWeight(*count, rules, kind, rules.Weight(kind, value));

@@ -120,15 +120,15 @@ bool ContactsUnderWholeLog(const ContestDefinition& definition, char contest_typ
 
 ContestScore::ContestScore(const ContestDefinition& definition, const ContestRecord& contest)
     : definition_(definition),
-      type_(contest.ContestType()),
-      under_whole_log_(ContactsUnderWholeLog(definition, contest.ContestType())),
+      type_(contest.Get(contest::kContestType)),
+      under_whole_log_(ContactsUnderWholeLog(definition, contest.Get(contest::kContestType))),
       tables_(definition, contest) {}
 
 void ContestScore::Count(const QsoRecord& record, int delta) {
   if (record.IsQsyMarker()) return;
-  BandTotals& t = totals_[Slot(under_whole_log_ ? kWholeLog : record.Band())];
+  BandTotals& t = totals_[Slot(under_whole_log_ ? kWholeLog : record.Get(qso::kBand))];
   t.qsos += delta;
-  t.points += delta * static_cast<int64_t>(record.Points());
+  t.points += delta * static_cast<int64_t>(record.Get(qso::kPoints));
 }
 
 FileStatus ContestScore::RecomputeTotals(QsoLogSearch& log, BandCode band) {
@@ -272,15 +272,15 @@ ScoreView ContestScore::ShowScore() const {
 void StoreSheet(const ContestDefinition& definition, const ScoreSheet& sheet,
                 ContestRecord& contest, EvaluationRecord& evaluation) {
   std::vector<PositionTotals> positions = PositionsOf(definition, sheet);
-  if (contest.UsesEvaluationRecord()) {
+  if (contest.Get(contest::kUsesEvaluationRecord)) {
     evaluation.ClearStatistics();
     for (int p = 1; p <= static_cast<int>(positions.size()) && p <= kEvaluationPositions; ++p) {
       const PositionTotals& t = positions[p - 1];
-      evaluation.SetEvalQso(p, Clamp32(t.qsos));
-      evaluation.SetEvalPoints(p, Clamp32(t.points));
-      evaluation.SetEvalMulti(p, Clamp32(t.multis.total));
+      evaluation.Set(evaluation::kEvalQso, p, Clamp32(t.qsos));
+      evaluation.Set(evaluation::kEvalPoints, p, Clamp32(t.points));
+      evaluation.Set(evaluation::kEvalMulti, p, Clamp32(t.multis.total));
       for (int c = 1; c <= kExtraColumns; ++c) {
-        evaluation.SetEvalColumnMulti(c, p, Clamp16(t.multis.columns[c - 1]));
+        evaluation.Set(evaluation::ColumnMulti(c), p, Clamp16(t.multis.columns[c - 1]));
       }
     }
     return;
@@ -288,11 +288,11 @@ void StoreSheet(const ContestDefinition& definition, const ScoreSheet& sheet,
   contest.ClearSlots();
   for (int s = 1; s <= static_cast<int>(positions.size()) && s <= kContestSlots; ++s) {
     const PositionTotals& t = positions[s - 1];
-    contest.SetSlotQso(s, Clamp16(t.qsos));
-    contest.SetSlotPoints(s, Clamp32(t.points));
-    contest.SetSlotMulti(s, Clamp16(t.multis.total));
-    contest.SetSlotMulti2(s, Clamp16(t.multis.columns[0]));
-    contest.SetSlotMulti3(s, Clamp16(t.multis.columns[1]));
+    contest.Set(contest::kSlotQso, s, Clamp16(t.qsos));
+    contest.Set(contest::kSlotPoints, s, Clamp32(t.points));
+    contest.Set(contest::kSlotMulti, s, Clamp16(t.multis.total));
+    contest.Set(contest::kSlotMulti2, s, Clamp16(t.multis.columns[0]));
+    contest.Set(contest::kSlotMulti3, s, Clamp16(t.multis.columns[1]));
   }
 }
 
@@ -304,14 +304,15 @@ FileStatus Recalculate(QsoLogSearch& log, const ContestDefinition& definition,
   };
   report(0);
   ScoreSheet sheet;
-  bool under_whole_log = ContactsUnderWholeLog(definition, contest.ContestType());
+  bool under_whole_log = ContactsUnderWholeLog(definition, contest.Get(contest::kContestType));
   std::string contact_bands;
   FileStatus status = WalkContacts(log, kQsoKeyRecordNumber, "", [&](const QsoRecord& record) {
-    BandCode index = under_whole_log ? kWholeLog : record.Band();
+    BandCode index = under_whole_log ? kWholeLog : record.Get(qso::kBand);
     BandTotals& t = sheet.totals[Slot(index)];
     t.qsos += 1;
-    t.points += record.Points();
-    if (contact_bands.find(record.Band()) == std::string::npos) contact_bands += record.Band();
+    t.points += record.Get(qso::kPoints);
+    if (contact_bands.find(record.Get(qso::kBand)) == std::string::npos)
+      contact_bands += record.Get(qso::kBand);
     return true;
   });
   if (!status.ok()) return status;
@@ -341,13 +342,15 @@ FileStatus Recalculate(QsoLogSearch& log, const ContestDefinition& definition,
 int64_t StoredScore(const ContestDefinition& definition, const ContestRecord& contest,
                     const EvaluationRecord& evaluation) {
   std::vector<ScoreGroup> groups;
-  int count = std::min<int>(static_cast<int>(definition.BandList().size()),
-                            contest.UsesEvaluationRecord() ? kEvaluationPositions : kContestSlots);
+  int count = std::min<int>(
+      static_cast<int>(definition.BandList().size()),
+      contest.Get(contest::kUsesEvaluationRecord) ? kEvaluationPositions : kContestSlots);
   for (int p = 1; p <= count; ++p) {
-    if (contest.UsesEvaluationRecord()) {
-      groups.push_back({evaluation.EvalPoints(p), evaluation.EvalMulti(p)});
+    if (contest.Get(contest::kUsesEvaluationRecord)) {
+      groups.push_back(
+          {evaluation.Get(evaluation::kEvalPoints, p), evaluation.Get(evaluation::kEvalMulti, p)});
     } else {
-      groups.push_back({contest.SlotPoints(p), contest.SlotMulti(p)});
+      groups.push_back({contest.Get(contest::kSlotPoints, p), contest.Get(contest::kSlotMulti, p)});
     }
   }
   return ApplyScoreRule(definition, groups);

@@ -25,7 +25,7 @@ inline TestContest MakeContest(char type, std::initializer_list<int> kinds, uint
   for (size_t i = 0; i < bands.size(); ++i) c.definition.Bands[i] = bands[i];
   c.definition.Modes[0] = "CW";
   c.definition.Modes[1] = "SSB";
-  c.record.SetContestType(type);
+  c.record.Set(contest::kContestType, type);
   return c;
 }
 
@@ -46,19 +46,19 @@ struct QsoSpec {
 
 inline QsoRecord MakeRecord(const QsoSpec& s) {
   QsoRecord r;
-  r.SetCall(s.call);
-  r.SetBand(s.band);
-  r.SetMode(s.mode);
+  r.Set(qso::kCall, s.call);
+  r.Set(qso::kBand, s.band);
+  r.Set(qso::kMode, s.mode);
   r.WriteDok(s.dok);
-  r.SetMultiPrefix(s.prefix);
-  r.SetLocator(s.locator);
-  r.SetRegionCode(s.region);
-  r.SetContinent(s.continent);
-  r.SetCall2(s.call2);
+  r.Set(qso::kMultiPrefix, s.prefix);
+  r.Set(qso::kLocator, s.locator);
+  r.Set(qso::kRegionCode, s.region);
+  r.Set(qso::kContinent, s.continent);
+  r.Set(qso::kCall2, s.call2);
   r.WriteReport(QsoReport::kReceived, s.received);
-  r.SetPoints(s.points);
-  r.SetQsoDate(149295);
-  r.SetQsoTime(8 * 3600);
+  r.Set(qso::kPoints, s.points);
+  r.Set(qso::kQsoDate, 149295);
+  r.Set(qso::kQsoTime, 8 * 3600);
   return r;
 }
 

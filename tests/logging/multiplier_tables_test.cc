@@ -157,7 +157,7 @@ TEST(MultiplierRules, ExtraCountsOfContestTypes) {
   };
   for (const WeightCase& c : cases) {
     TestContest t = MakeContest(c.type, {c.kind});
-    t.record.SetPartyAnswer(c.party);
+    t.record.Set(contest::kPartyAnswer, c.party);
     MultiplierRules rules(t.definition, t.record);
     EXPECT_EQ(rules.Weight(static_cast<MultiplierKind>(c.kind), c.value), c.weight)
         << c.type << " " << c.value << " party=" << c.party;
@@ -209,7 +209,7 @@ class Tables : public testing::Test {
   QsoRecord Save(const QsoSpec& spec) {
     QsoRecord r = MakeRecord(spec);
     tables_->EvaluateMultipliers(r);
-    r.SetRecordNo(log_.Insert(r));
+    r.Set(qso::kRecordNo, log_.Insert(r));
     tables_->Stored(r);
     return r;
   }
@@ -245,7 +245,7 @@ TEST_F(Tables, PerBandDxccNewOnEachBandRepeatedOnTheSame) {
   tables_->EvaluateMultipliers(first);
   EXPECT_EQ(StateOf(MultiplierKind::kDxcc, "DL"), MultiplierState::kNew);
   EXPECT_EQ(tables_->RunningCount(), 1);
-  first.SetRecordNo(log_.Insert(first));
+  first.Set(qso::kRecordNo, log_.Insert(first));
   tables_->Stored(first);
   EXPECT_EQ(StateOf(MultiplierKind::kDxcc, "DL"), MultiplierState::kWorked);
 
@@ -281,7 +281,7 @@ TEST_F(Tables, PerBandAndModeCountsAValueOncePerMode) {
   tables_->EvaluateMultipliers(ssb);
   EXPECT_EQ(StateOf(MultiplierKind::kDok, "F01"), MultiplierState::kNew);
   EXPECT_EQ(tables_->RunningCount(), 2);
-  ssb.SetRecordNo(log_.Insert(ssb));
+  ssb.Set(qso::kRecordNo, log_.Insert(ssb));
   tables_->Stored(ssb);
   QsoRecord cw = MakeRecord({.mode = "CW", .dok = "F01"});
   tables_->EvaluateMultipliers(cw);
@@ -303,7 +303,7 @@ TEST_F(Tables, WnCountsSixInType2) {
   QsoRecord r = MakeRecord({.band = 'k', .dok = "WN"});
   tables_->EvaluateMultipliers(r);
   EXPECT_EQ(tables_->RunningCount(), 6);
-  r.SetRecordNo(log_.Insert(r));
+  r.Set(qso::kRecordNo, log_.Insert(r));
   tables_->Stored(r);
   Save({.band = 'k', .dok = "5N", .locator = "JO31AA"});  // 3 for the DOK, 3 for the square
   EXPECT_EQ(tables_->RunningCount(), 12);
@@ -315,14 +315,14 @@ TEST_F(Tables, NewValueMarksTheColumnNamedAfterItsKind) {
   c.definition.MultiplierNames = {"DOK", "DXCC", ""};
   Open(c);
   QsoRecord first = Save({.call = "DL1AA", .dok = "P01", .prefix = "DL"});
-  EXPECT_EQ(first.NewMultiMark1(), "P01");
-  EXPECT_EQ(first.NewMultiMark2(), "DL");
+  EXPECT_EQ(first.Get(qso::kNewMultiMark1), "P01");
+  EXPECT_EQ(first.Get(qso::kNewMultiMark2), "DL");
   QsoRecord second = Save({.call = "DL2BB", .dok = "P01", .prefix = "DL"});
-  EXPECT_EQ(second.NewMultiMark1(), "");
-  EXPECT_EQ(second.NewMultiMark2(), "");
+  EXPECT_EQ(second.Get(qso::kNewMultiMark1), "");
+  EXPECT_EQ(second.Get(qso::kNewMultiMark2), "");
   QsoRecord third = Save({.call = "DL3CC", .dok = "P02", .prefix = "DL"});
-  EXPECT_EQ(third.NewMultiMark1(), "P02");
-  EXPECT_EQ(third.NewMultiMark2(), "");
+  EXPECT_EQ(third.Get(qso::kNewMultiMark1), "P02");
+  EXPECT_EQ(third.Get(qso::kNewMultiMark2), "");
 }
 
 TEST_F(Tables, Call2TakesColumnThreeUnlessItCarriesAnExchangeItem) {
@@ -331,16 +331,16 @@ TEST_F(Tables, Call2TakesColumnThreeUnlessItCarriesAnExchangeItem) {
   Open(h, 'k');
   QsoRecord r = MakeRecord({.call = "DL1AA", .band = 'k', .locator = "JO40AB", .call2 = "OLD"});
   tables_->EvaluateMultipliers(r);
-  EXPECT_EQ(r.Call2(), "JO40");
-  EXPECT_EQ(r.NewMultiMark2(), "DL1AA");
+  EXPECT_EQ(r.Get(qso::kCall2), "JO40");
+  EXPECT_EQ(r.Get(qso::kNewMultiMark2), "DL1AA");
 
   TestContest k = MakeContest('k', {19}, 1);
   k.definition.MultiplierNames = {"QCWA", "", "Naval"};
   Open(k);
   QsoRecord q = MakeRecord({.call2 = "12345"});
   tables_->EvaluateMultipliers(q);
-  EXPECT_EQ(q.Call2(), "12345");
-  EXPECT_EQ(q.NewMultiMark1(), "12345");
+  EXPECT_EQ(q.Get(qso::kCall2), "12345");
+  EXPECT_EQ(q.Get(qso::kNewMultiMark1), "12345");
 }
 
 TEST_F(Tables, RetypingOrAbandoningAnEntryTakesBackWhatItAdded) {
@@ -379,14 +379,14 @@ TEST_F(Tables, StoringAnotherRecordThanTheEvaluatedOne) {
   QsoRecord typed = MakeRecord({.dok = "I01"});
   tables_->EvaluateMultipliers(typed);
   QsoRecord other = MakeRecord({.dok = "I02"});
-  other.SetRecordNo(log_.Insert(other));
+  other.Set(qso::kRecordNo, log_.Insert(other));
   tables_->Stored(other);
   EXPECT_EQ(tables_->Table(MultiplierKind::kDok),
             (std::vector<MultiplierEntry>{{"I02", MultiplierState::kWorked}}));
   EXPECT_EQ(tables_->RunningCount(), 1);
   // A stored QSO of another band counts there and leaves the tables of this band alone.
   QsoRecord forty = MakeRecord({.band = 'c', .dok = "I03"});
-  forty.SetRecordNo(log_.Insert(forty));
+  forty.Set(qso::kRecordNo, log_.Insert(forty));
   tables_->Stored(forty);
   EXPECT_EQ(tables_->Table(MultiplierKind::kDok).size(), 1u);
   EXPECT_EQ(tables_->LiveCount('c').total, 1);
@@ -442,8 +442,8 @@ TEST_F(Tables, RegionCodeMakesNoDxccValueForEarlierContactsEither) {
   QsoRecord dx = MakeRecord({.call = "KH6XX", .prefix = "K"});
   tables_->EvaluateMultipliers(dx);
   EXPECT_EQ(StateOf(MultiplierKind::kDxcc, "K"), MultiplierState::kNew);
-  EXPECT_EQ(dx.NewMultiMark1(), "");
-  dx.SetRecordNo(log_.Insert(dx));
+  EXPECT_EQ(dx.Get(qso::kNewMultiMark1), "");
+  dx.Set(qso::kRecordNo, log_.Insert(dx));
   tables_->Stored(dx);
   EXPECT_EQ(tables_->RunningCount(), 2);  // CT and K
   EXPECT_EQ(Recount('b').total, 2);
@@ -470,7 +470,7 @@ TEST_F(Tables, RuhrgebietCountsEveryDokContact) {
   tables_->AbandonEntry();
   EXPECT_EQ(StateOf(MultiplierKind::kDok, "L01"), MultiplierState::kWorked);
   EXPECT_EQ(tables_->RunningCount(), 1);
-  again.SetRecordNo(log_.Insert(again));
+  again.Set(qso::kRecordNo, log_.Insert(again));
   tables_->Stored(again);
   EXPECT_EQ(Recount('b').total, 2);
 }
@@ -492,7 +492,7 @@ TEST_F(Tables, DeletionAndEditFollowTheLog) {
   QsoRecord a = Save({.dok = "I01"});
   QsoRecord b = Save({.dok = "I01"});
   QsoRecord c = Save({.dok = "I02"});
-  log_.Delete(a.RecordNo());
+  log_.Delete(a.Get(qso::kRecordNo));
   tables_->Removed(a);
   EXPECT_EQ(tables_->RunningCount(), 2);  // b still carries I01
   QsoRecord changed = c;
@@ -557,8 +557,8 @@ TEST(MultiplierRecount, EqualsTheRunningCountForEveryContestType) {
       const ContestDefinition& d = build.Definition;
       if (d.MultiplierKinds.Empty()) continue;
       ContestRecord contest;
-      contest.SetContestType(code);
-      contest.SetPartyAnswer(class_number == 2);
+      contest.Set(contest::kContestType, code);
+      contest.Set(contest::kPartyAnswer, class_number == 2);
       std::string label = std::string(1, code) + " class " + std::to_string(class_number);
 
       SortedMemoryLog log;
@@ -567,11 +567,11 @@ TEST(MultiplierRecount, EqualsTheRunningCountForEveryContestType) {
       std::vector<QsoRecord> stored;
       for (int n = 0; n < 150; ++n) {
         QsoRecord r = MakeRecord(RandomQso(rng, d, n));
-        if (r.Band() != tables.band()) tables.Rebuild(r.Band());
+        if (r.Get(qso::kBand) != tables.band()) tables.Rebuild(r.Get(qso::kBand));
         tables.EvaluateMultipliers(r);
         // The count shown while the entry is typed is what the log gives once it is stored.
         int64_t live = tables.RunningCount();
-        r.SetRecordNo(log.Insert(r));
+        r.Set(qso::kRecordNo, log.Insert(r));
         tables.Stored(r);
         EXPECT_EQ(tables.RunningCount(), live) << label << " QSO " << n;
         stored.push_back(r);
@@ -581,14 +581,14 @@ TEST(MultiplierRecount, EqualsTheRunningCountForEveryContestType) {
       // Deletions and edits.
       for (int i = 0; i < 30; ++i) {
         QsoRecord& victim = stored[rng() % stored.size()];
-        if (victim.RecordNo() == 0) continue;
+        if (victim.Get(qso::kRecordNo) == 0) continue;
         if (i % 2 == 0) {
-          log.Delete(victim.RecordNo());
+          log.Delete(victim.Get(qso::kRecordNo));
           tables.Removed(victim);
-          victim.SetRecordNo(0);
+          victim.Set(qso::kRecordNo, 0);
         } else {
           QsoRecord changed = MakeRecord(RandomQso(rng, d, i));
-          changed.SetRecordNo(victim.RecordNo());
+          changed.Set(qso::kRecordNo, victim.Get(qso::kRecordNo));
           log.Update(changed);
           tables.Changed(victim, changed);
           victim = changed;

@@ -72,7 +72,7 @@ TEST(ScoreRule, ProductPointsOnlyAndPerBandProduct) {
     EvaluationRecord evaluation;
     StoreSheet(t.definition, sheet, contest, evaluation);
     EXPECT_EQ(StoredScore(t.definition, contest, evaluation), c.score) << c.name;
-    contest.SetUsesEvaluationRecord(true);
+    contest.Set(contest::kUsesEvaluationRecord, true);
     StoreSheet(t.definition, sheet, contest, evaluation);
     EXPECT_EQ(StoredScore(t.definition, contest, evaluation), c.score) << c.name;
   }
@@ -86,18 +86,18 @@ TEST(ScoreStore, SlotCountsAreClampedNotWrapped) {
   sheet.multis['b'].columns = {33000, 32768, 5};
   EvaluationRecord unused;
   StoreSheet(t.definition, sheet, t.record, unused);
-  EXPECT_EQ(t.record.SlotQso(1), 32767);
-  EXPECT_EQ(t.record.SlotMulti(1), 32767);
-  EXPECT_EQ(t.record.SlotPoints(1), 2147483647);
-  EXPECT_EQ(t.record.SlotMulti2(1), 32767);
-  EXPECT_EQ(t.record.SlotMulti3(1), 32767);
+  EXPECT_EQ(t.record.Get(contest::kSlotQso, 1), 32767);
+  EXPECT_EQ(t.record.Get(contest::kSlotMulti, 1), 32767);
+  EXPECT_EQ(t.record.Get(contest::kSlotPoints, 1), 2147483647);
+  EXPECT_EQ(t.record.Get(contest::kSlotMulti2, 1), 32767);
+  EXPECT_EQ(t.record.Get(contest::kSlotMulti3, 1), 32767);
 
   EvaluationRecord evaluation;
-  t.record.SetUsesEvaluationRecord(true);
+  t.record.Set(contest::kUsesEvaluationRecord, true);
   StoreSheet(t.definition, sheet, t.record, evaluation);
-  EXPECT_EQ(evaluation.EvalQso(1), 40000);
-  EXPECT_EQ(evaluation.EvalColumnMulti(1, 1), 32767);
-  EXPECT_EQ(evaluation.EvalColumnMulti(3, 1), 5);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalQso, 1), 40000);
+  EXPECT_EQ(evaluation.Get(evaluation::ColumnMulti(1), 1), 32767);
+  EXPECT_EQ(evaluation.Get(evaluation::ColumnMulti(3), 1), 5);
 }
 
 // ---- A scripted log -------------------------------------------------------------------------
@@ -113,7 +113,7 @@ class ScriptedLog : public testing::Test {
     if (spec.band != score_->band()) score_->SwitchBand(spec.band);
     QsoRecord r = MakeRecord(spec);
     score_->EvaluateEntry(r);
-    r.SetRecordNo(log_.Insert(r));
+    r.Set(qso::kRecordNo, log_.Insert(r));
     score_->Stored(r);
     return r;
   }
@@ -148,14 +148,14 @@ TEST_F(ScriptedLog, PerBandDokContestFillsTheSlots) {
   ContestRecord stored;
   EvaluationRecord evaluation;
   ExpectStoredEqualsLive(&stored, &evaluation);
-  EXPECT_EQ(stored.SlotQso(1), 4);
-  EXPECT_EQ(stored.SlotPoints(1), 7);
-  EXPECT_EQ(stored.SlotMulti(1), 2);
-  EXPECT_EQ(stored.SlotMulti2(1), 2);
-  EXPECT_EQ(stored.SlotQso(2), 1);
-  EXPECT_EQ(stored.SlotPoints(2), 3);
-  EXPECT_EQ(stored.SlotMulti(2), 1);
-  EXPECT_EQ(stored.SlotQso(3), 0);
+  EXPECT_EQ(stored.Get(contest::kSlotQso, 1), 4);
+  EXPECT_EQ(stored.Get(contest::kSlotPoints, 1), 7);
+  EXPECT_EQ(stored.Get(contest::kSlotMulti, 1), 2);
+  EXPECT_EQ(stored.Get(contest::kSlotMulti2, 1), 2);
+  EXPECT_EQ(stored.Get(contest::kSlotQso, 2), 1);
+  EXPECT_EQ(stored.Get(contest::kSlotPoints, 2), 3);
+  EXPECT_EQ(stored.Get(contest::kSlotMulti, 2), 1);
+  EXPECT_EQ(stored.Get(contest::kSlotQso, 3), 0);
   EXPECT_EQ(score_->Score(), 30);
   EXPECT_EQ(StoredScore(c.definition, stored, evaluation), 30);
 }
@@ -163,7 +163,7 @@ TEST_F(ScriptedLog, PerBandDokContestFillsTheSlots) {
 TEST_F(ScriptedLog, PerContestCountStandsOnceUnderTheFirstBand) {
   TestContest c = MakeContest('O', {2, 3, 4}, 1, "bckl");
   c.definition.MultiplierNames = {"DOK", "DXCC", ""};
-  c.record.SetUsesEvaluationRecord(true);
+  c.record.Set(contest::kUsesEvaluationRecord, true);
   Start(c, 'b');
   Save({.call = "DL1AA", .band = 'b', .dok = "M01", .prefix = "DL", .points = 1});
   Save({.call = "DL2BB", .band = 'c', .dok = "M01", .prefix = "DL", .points = 1});
@@ -174,17 +174,17 @@ TEST_F(ScriptedLog, PerContestCountStandsOnceUnderTheFirstBand) {
   ContestRecord stored;
   EvaluationRecord evaluation;
   ExpectStoredEqualsLive(&stored, &evaluation);
-  EXPECT_EQ(evaluation.EvalQso(1), 1);
-  EXPECT_EQ(evaluation.EvalPoints(1), 1);
-  EXPECT_EQ(evaluation.EvalMulti(1), 4);
-  EXPECT_EQ(evaluation.EvalColumnMulti(1, 1), 2);
-  EXPECT_EQ(evaluation.EvalColumnMulti(2, 1), 2);
-  EXPECT_EQ(evaluation.EvalQso(2), 2);
-  EXPECT_EQ(evaluation.EvalPoints(2), 3);
-  EXPECT_EQ(evaluation.EvalMulti(2), 0);
-  EXPECT_EQ(evaluation.EvalQso(3), 1);
-  EXPECT_EQ(evaluation.EvalMulti(3), 0);
-  EXPECT_EQ(evaluation.EvalQso(4), 0);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalQso, 1), 1);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalPoints, 1), 1);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalMulti, 1), 4);
+  EXPECT_EQ(evaluation.Get(evaluation::ColumnMulti(1), 1), 2);
+  EXPECT_EQ(evaluation.Get(evaluation::ColumnMulti(2), 1), 2);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalQso, 2), 2);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalPoints, 2), 3);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalMulti, 2), 0);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalQso, 3), 1);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalMulti, 3), 0);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalQso, 4), 0);
   EXPECT_EQ(score_->Score(), 7 * 4);
 
   ScoreView view = score_->ShowScore();
@@ -200,7 +200,7 @@ TEST_F(ScriptedLog, MemberNumbersCountOnceInAPerBandContest) {
   // under the first band once, not again on every band.
   TestContest c = MakeContest('7', {2, 3, 14, 16}, 0, "bcegi");
   c.definition.MultiplierNames = {"DXCC", "DIG", ""};
-  c.record.SetUsesEvaluationRecord(true);
+  c.record.Set(contest::kUsesEvaluationRecord, true);
   Start(c, 'b');
   Save({.call = "DL1AA", .band = 'b', .prefix = "DL", .call2 = "1234", .points = 1});
   Save({.call = "DL1AA", .band = 'c', .prefix = "DL", .call2 = "1234", .points = 1});
@@ -208,11 +208,11 @@ TEST_F(ScriptedLog, MemberNumbersCountOnceInAPerBandContest) {
   ContestRecord stored;
   EvaluationRecord evaluation;
   ExpectStoredEqualsLive(&stored, &evaluation);
-  EXPECT_EQ(evaluation.EvalMulti(1), 1 + 2);  // DL on 80 m; DIG 1234 and 2345
-  EXPECT_EQ(evaluation.EvalColumnMulti(2, 1), 2);
-  EXPECT_EQ(evaluation.EvalMulti(2), 2);  // DL and OK on 40 m
-  EXPECT_EQ(evaluation.EvalColumnMulti(2, 2), 0);
-  EXPECT_EQ(evaluation.EvalMulti(3), 0);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalMulti, 1), 1 + 2);  // DL on 80 m; DIG 1234 and 2345
+  EXPECT_EQ(evaluation.Get(evaluation::ColumnMulti(2), 1), 2);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalMulti, 2), 2);  // DL and OK on 40 m
+  EXPECT_EQ(evaluation.Get(evaluation::ColumnMulti(2), 2), 0);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalMulti, 3), 0);
   EXPECT_EQ(score_->Score(), 3 * 5);
   // On 40 m the running count shows the band's DXCC and the log's DIG numbers.
   score_->SwitchBand('c');
@@ -228,10 +228,10 @@ TEST_F(ScriptedLog, EuropeDayCountsEveryContactOnceUnderTheFirstBand) {
   ContestRecord stored;
   EvaluationRecord evaluation;
   ExpectStoredEqualsLive(&stored, &evaluation);
-  EXPECT_EQ(stored.SlotQso(1), 3);
-  EXPECT_EQ(stored.SlotPoints(1), 6);
-  EXPECT_EQ(stored.SlotQso(2), 0);
-  EXPECT_EQ(stored.SlotPoints(2), 0);
+  EXPECT_EQ(stored.Get(contest::kSlotQso, 1), 3);
+  EXPECT_EQ(stored.Get(contest::kSlotPoints, 1), 6);
+  EXPECT_EQ(stored.Get(contest::kSlotQso, 2), 0);
+  EXPECT_EQ(stored.Get(contest::kSlotPoints, 2), 0);
   ScoreView view = score_->ShowScore();
   EXPECT_EQ(view.total_qsos, 3);
   EXPECT_EQ(view.score, 6);
@@ -246,7 +246,7 @@ TEST_F(ScriptedLog, EuropeDayCountsEveryContactOnceUnderTheFirstBand) {
 
 TEST_F(ScriptedLog, EditsAndDeletionsKeepLiveAndStoredEqual) {
   TestContest c = MakeContest('G', {4}, 2, "bc");
-  c.record.SetUsesEvaluationRecord(true);
+  c.record.Set(contest::kUsesEvaluationRecord, true);
   c.definition.MultiplierNames = {"DOK", "", ""};
   Start(c, 'b');
   QsoRecord a = Save({.band = 'b', .mode = "CW", .dok = "F01", .points = 2});
@@ -257,19 +257,19 @@ TEST_F(ScriptedLog, EditsAndDeletionsKeepLiveAndStoredEqual) {
   ContestRecord stored;
   EvaluationRecord evaluation;
   ExpectStoredEqualsLive(&stored, &evaluation);
-  EXPECT_EQ(evaluation.EvalMulti(1), 4);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalMulti, 1), 4);
 
-  log_.Delete(a.RecordNo());
+  log_.Delete(a.Get(qso::kRecordNo));
   score_->Removed(a);
   QsoRecord changed = b;
   changed.WriteDok("F02");
-  changed.SetPoints(4);
+  changed.Set(qso::kPoints, 4);
   log_.Update(changed);
   score_->Changed(b, changed);
   ExpectStoredEqualsLive(&stored, &evaluation);
-  EXPECT_EQ(evaluation.EvalQso(1), 2);
-  EXPECT_EQ(evaluation.EvalPoints(1), 6);
-  EXPECT_EQ(evaluation.EvalMulti(1), 2);  // F01 SSB, F02 CW
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalQso, 1), 2);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalPoints, 1), 6);
+  EXPECT_EQ(evaluation.Get(evaluation::kEvalMulti, 1), 2);  // F01 SSB, F02 CW
   EXPECT_EQ(score_->Score(), 7 * 3);
 }
 
@@ -299,7 +299,7 @@ TEST_F(ScriptedLog, FailedReadLeavesTheRecordsAlone) {
     FileStatus ReadNext(int, QsoRecord*) override { return FileStatus(kErrShortRead); }
   };
   TestContest c = MakeContest('I', {4}, 0, "bc");
-  c.record.SetSlotQso(1, 9);
+  c.record.Set(contest::kSlotQso, 1, 9);
   FailingLog log;
   log.Insert(MakeRecord({.dok = "I01"}));
   log.Insert(MakeRecord({.dok = "I02"}));
@@ -388,7 +388,7 @@ TEST(ScoreView, CaptionsAndHiddenLinesOfSpecialTypes) {
     SortedMemoryLog log;
     ASSERT_TRUE(score.RecomputeTotals(log, 'b').ok());
     QsoRecord r = MakeRecord({.region = "28", .points = 4});
-    r.SetRecordNo(log.Insert(r));
+    r.Set(qso::kRecordNo, log.Insert(r));
     score.Stored(r);
     ScoreView view = score.ShowScore();
     EXPECT_EQ(view.multi.caption, "PLZ-Bereiche");
@@ -523,7 +523,7 @@ TEST(LargeLog, EvaluatingEveryRecordInTurnAsRenumberingDoes) {
   // Every record that brought a new DOK on its band carries it in column 1.
   MultiplierLedger ledger(MultiplierRules(c.definition, c.record));
   int64_t marked = 0;
-  for (const QsoRecord& r : records) marked += !r.NewMultiMark1().empty();
+  for (const QsoRecord& r : records) marked += !r.Get(qso::kNewMultiMark1).empty();
   for (const QsoRecord& r : records) ledger.Add(r);
   int64_t doks = 0;
   for (char band : std::string("bckl")) doks += ledger.Count(band).columns[0];
@@ -572,19 +572,19 @@ class RealLog : public testing::Test {
 TEST_F(RealLog, RecalculationReadsTheFileAsTheMemoryLog) {
   TestContest c = MakeContest('G', {4}, 2, "bc");
   c.definition.MultiplierNames = {"DOK", "", ""};
-  c.record.SetUsesEvaluationRecord(true);
+  c.record.Set(contest::kUsesEvaluationRecord, true);
   ContestRecord empty_contest = c.record;
   EvaluationRecord empty_evaluation;
   FileObjectQsoLogSearch file(log_);
   ASSERT_TRUE(Recalculate(file, c.definition, empty_contest, empty_evaluation).ok());
-  EXPECT_EQ(empty_evaluation.EvalQso(1), 0);
+  EXPECT_EQ(empty_evaluation.Get(evaluation::kEvalQso, 1), 0);
 
   Insert(MakeRecord({.call = "DL1AA", .band = 'b', .mode = "CW", .dok = "F01", .points = 2}));
   Insert(MakeRecord({.call = "DL2BB", .band = 'b', .mode = "SSB", .dok = "F01", .points = 2}));
   Insert(MakeRecord({.call = "DL3CC", .band = 'c', .mode = "CW", .dok = "HT09", .points = 1}));
   QsoRecord marker;
-  marker.SetQsyBand('c');
-  marker.SetBand('c');
+  marker.Set(qso::kQsyBand, 'c');
+  marker.Set(qso::kBand, 'c');
   Insert(marker);
 
   ContestRecord from_file = c.record;
@@ -594,10 +594,10 @@ TEST_F(RealLog, RecalculationReadsTheFileAsTheMemoryLog) {
   EvaluationRecord memory_evaluation;
   ASSERT_TRUE(Recalculate(memory_, c.definition, from_memory, memory_evaluation).ok());
   EXPECT_EQ(file_evaluation, memory_evaluation);
-  EXPECT_EQ(file_evaluation.EvalQso(1), 2);
-  EXPECT_EQ(file_evaluation.EvalMulti(1), 2);
-  EXPECT_EQ(file_evaluation.EvalQso(2), 1);
-  EXPECT_EQ(file_evaluation.EvalMulti(2), 2);  // HT09 counts 2 in type 'G'
+  EXPECT_EQ(file_evaluation.Get(evaluation::kEvalQso, 1), 2);
+  EXPECT_EQ(file_evaluation.Get(evaluation::kEvalMulti, 1), 2);
+  EXPECT_EQ(file_evaluation.Get(evaluation::kEvalQso, 2), 1);
+  EXPECT_EQ(file_evaluation.Get(evaluation::kEvalMulti, 2), 2);  // HT09 counts 2 in type 'G'
 
   ContestScore score(c.definition, c.record);
   ASSERT_TRUE(score.RecomputeTotals(file, 'b').ok());

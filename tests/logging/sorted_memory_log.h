@@ -19,10 +19,10 @@ class SortedMemoryLog : public QsoLogSearch {
  public:
   // Stores a copy of `r` with the next record number; returns that number.
   int32_t Insert(QsoRecord r) {
-    r.SetRecordNo(next_++);
-    records_[r.RecordNo()] = r;
+    r.Set(qso::kRecordNo, next_++);
+    records_[r.Get(qso::kRecordNo)] = r;
     indexes_.clear();
-    return r.RecordNo();
+    return r.Get(qso::kRecordNo);
   }
   void Delete(int32_t record_number) {
     records_.erase(record_number);
@@ -30,7 +30,7 @@ class SortedMemoryLog : public QsoLogSearch {
   }
   // Writes `r` back over the record with its record number.
   void Update(const QsoRecord& r) {
-    records_[r.RecordNo()] = r;
+    records_[r.Get(qso::kRecordNo)] = r;
     indexes_.clear();
   }
   const QsoRecord& Get(int32_t record_number) const { return records_.at(record_number); }
