@@ -198,7 +198,7 @@ int Run(int n, const std::string& folder) {
   QsoWorkload workload(n, 4711u);
   std::vector<std::string> book_calls;
   for (const Record& r : workload.records()) {
-    const std::string base = CallBookCall(TextAt(r, qso::kCall, 12));
+    const std::string base = CallBookCall(RecordView(r).Get(qso::kCall));
     if (!base.empty()) book_calls.push_back(base);
   }
   std::sort(book_calls.begin(), book_calls.end());
@@ -235,12 +235,12 @@ int Run(int n, const std::string& folder) {
   }
 
   ContestRecord contest;
-  contest.SetContestNumber(kContestNumber);
-  contest.SetContestType('I');
-  contest.SetParticipationType(1);
-  contest.SetOwnDok("I01");
-  contest.SetDateAuto(true);
-  contest.SetTimeAuto(true);
+  contest.Set(contest::kContestNumber, kContestNumber);
+  contest.Set(contest::kContestType, 'I');
+  contest.Set(contest::kParticipationType, 1);
+  contest.Set(contest::kOwnDok, "I01");
+  contest.Set(contest::kDateAuto, true);
+  contest.Set(contest::kTimeAuto, true);
   CatalogueInputs inputs;
   inputs.OwnDok = "I01";
   const ContestDefinition definition = BuildContestDefinition('I', 1, inputs).Definition;
@@ -297,7 +297,7 @@ int Run(int n, const std::string& folder) {
   // The look-ups, ISAM against SQLite, on the same QSOs.
   std::vector<const Record*> sample;
   for (const Record& r : workload.records()) {
-    if (r[qso::kBand] == 'b') sample.push_back(&r);
+    if (RecordView(r).Get(qso::kBand) == 'b') sample.push_back(&r);
     if (sample.size() == 20000) break;
   }
   FileObject* log = session->log();
@@ -308,7 +308,7 @@ int Run(int n, const std::string& folder) {
   auto t = Clock::now();
   for (const Record* r : sample) {
     QsoRecord q = *QsoRecord::FromBytes(*r);
-    q.SetRecordNo(0);
+    q.Set(qso::kRecordNo, 0);
     bool duplicate = false;
     Require(FindDuplicate(q, 'I', 1, search, &duplicate), "dupe search");
     found += duplicate;
@@ -317,14 +317,14 @@ int Run(int n, const std::string& folder) {
   t = Clock::now();
   for (const Record* r : sample) {
     QsoNumbers next;
-    Require(NextQsoNumbers(index, 'b', TextAt(*r, qso::kMode, 6), &next), "numbers");
+    Require(NextQsoNumbers(index, 'b', RecordView(*r).Get(qso::kMode), &next), "numbers");
     found += next.qso_no;
   }
   const double isam_numbers = SecondsSince(t) * 1e6 / sample.size();
   t = Clock::now();
   for (const Record* r : sample) {
     CallBookEntry e;
-    found += FindCallBookEntry(book, TextAt(*r, qso::kCall, 12), &e).ok();
+    found += FindCallBookEntry(book, RecordView(*r).Get(qso::kCall), &e).ok();
   }
   const double isam_book = SecondsSince(t) * 1e6 / sample.size();
   session.reset();
@@ -368,12 +368,12 @@ int Run(int n, const std::string& folder) {
   const double sql_dupe = SecondsSince(t) * 1e6 / sample.size();
   t = Clock::now();
   for (const Record* r : sample) {
-    const std::string mode_key(1, ModeCodeOf(TextAt(*r, qso::kMode, 6)));
+    const std::string mode_key(1, ModeCodeOf(RecordView(*r).Get(qso::kMode)));
     found += lookups.NextNumbers("b", mode_key);
   }
   const double sql_numbers = SecondsSince(t) * 1e6 / sample.size();
   t = Clock::now();
-  for (const Record* r : sample) found += lookups.Book(CallBookCall(TextAt(*r, qso::kCall, 12)));
+  for (const Record* r : sample) found += lookups.Book(CallBookCall(RecordView(*r).Get(qso::kCall)));
   const double sql_book = SecondsSince(t) * 1e6 / sample.size();
 
   std::printf("look-ups over %zu QSOs          ISAM us   SQLite us   SQLite/ISAM\n", sample.size());

@@ -15,7 +15,7 @@ ContestEntryRules::ContestEntryRules(const ContestDefinition& definition,
                                      PrefixData* prefixes, PrefixChooser* chooser,
                                      std::function<void()> beep)
     : definition_(definition),
-      type_(contest.ContestType()),
+      type_(contest.Get(contest::kContestType)),
       own_locator_(std::move(own_locator)),
       points_(PointsContextOf(contest, own_locator_)),
       prefixes_(prefixes),

@@ -93,12 +93,12 @@ ContestLogSession::ContestLogSession(ContestDefinition definition, ContestRecord
       services_(std::move(services)),
       call_numbers_(JoinPath(services_.data_directory, kCallNumberListFile)) {
   EntryLayoutInputs in;
-  in.contest_type = contest_.ContestType();
-  in.rst_sent_free = contest_.RstSentFree();
-  in.rst_rcvd_free = contest_.RstRcvdFree();
-  in.date_auto = contest_.DateAuto();
-  in.time_auto = contest_.TimeAuto();
-  in.rst_not_locked = evaluation_.RstNotLocked();
+  in.contest_type = contest_.Get(contest::kContestType);
+  in.rst_sent_free = contest_.Get(contest::kRstSentFree);
+  in.rst_rcvd_free = contest_.Get(contest::kRstRcvdFree);
+  in.date_auto = contest_.Get(contest::kDateAuto);
+  in.time_auto = contest_.Get(contest::kTimeAuto);
+  in.rst_not_locked = evaluation_.Get(evaluation::kRstNotLocked);
   layout_ = EntryLayout(definition_, in);
 }
 
@@ -134,7 +134,7 @@ FileStatus ContestLogSession::OpenContestLog() {
   last_date_ = -1;
   last_time_ = -1;
   FileObject* log = nullptr;
-  if (FileStatus s = AcquireQsoLog(services_.data_directory, contest_.ContestNumber(), &log);
+  if (FileStatus s = AcquireQsoLog(services_.data_directory, contest_.Get(contest::kContestNumber), &log);
       !s.ok()) {
     return s;
   }
@@ -151,14 +151,14 @@ FileStatus ContestLogSession::OpenContestLog() {
 
   const std::string bands = definition_.BandList();
   band_ = bands.empty() ? kNoBand : bands[0];
-  if (contest_.BandAuto()) {
+  if (contest_.Get(contest::kBandAuto)) {
     if (auto b = PeriodBand()) band_ = *b;
   }
   ChooseStartMode();
   // The log goes on on the band of its last entry (a trailing band-change marker names it).
   if (log_->ReadLast(kQsoKeyRecordNumber).ok()) {
     if (auto last = QsoRecord::FromBytes(log_->image().first(kQsoRecordSize))) {
-      const BandCode b = last->IsQsyMarker() ? last->QsyBand() : last->Band();
+      const BandCode b = last->IsQsyMarker() ? last->Get(qso::kQsyBand) : last->Get(qso::kBand);
       if (b != band_ && definition_.HasBand(b)) band_ = b;
     }
   }
@@ -172,13 +172,13 @@ FileStatus ContestLogSession::CleanMarkers() {
   for (; s.ok(); s = log_->ReadNext(kQsoKeyDateTime)) {
     auto record = QsoRecord::FromBytes(log_->image().first(kQsoRecordSize));
     if (!record || !record->IsQsyMarker()) continue;
-    record->SetMultiPrefix("");
-    record->SetContinent("");
-    record->SetPrefixEdit("");
+    record->Set(qso::kMultiPrefix, "");
+    record->Set(qso::kContinent, "");
+    record->Set(qso::kPrefixEdit, "");
     record->WriteDok("");
-    record->SetLocator("");
-    record->SetCall2("");
-    record->SetRegionCode("");
+    record->Set(qso::kLocator, "");
+    record->Set(qso::kCall2, "");
+    record->Set(qso::kRegionCode, "");
     (void)record->CopyTo(log_->work_buffer());
     if (FileStatus u = log_->UpdateCurrent(); !u.ok()) return u;
   }
@@ -189,7 +189,7 @@ void ContestLogSession::ChooseStartMode() {
   const std::vector<std::string> modes = definition_.ModeList();
   auto has = [&](std::string_view m) { return definition_.HasMode(m); };
   mode_ = modes.empty() ? std::string() : modes[0];
-  const bool ssb = contest_.StartSsb(), fm = contest_.StartFm(), pr = contest_.StartPr();
+  const bool ssb = contest_.Get(contest::kStartSsb), fm = contest_.Get(contest::kStartFm), pr = contest_.Get(contest::kStartPr);
   if (ssb && has("SSB")) mode_ = "SSB";
   if (fm && has("FM")) mode_ = "FM";
   if (pr && has("PR")) mode_ = "PR";
@@ -237,7 +237,7 @@ void ContestLogSession::ApplyNumbers() {
 }
 
 std::string ContestLogSession::SentExchangePreset(bool stored) const {
-  const char type = contest_.ContestType();
+  const char type = contest_.Get(contest::kContestType);
   const bool listener = definition_.ListenerLog;
   std::array<std::string, 3> parts = definition_.SentExchangeValues;
   if (!layout_.SentPartsEditable() && !listener) {
@@ -271,7 +271,7 @@ std::string ContestLogSession::SentExchangePreset(bool stored) const {
 }
 
 void ContestLogSession::PresetReports() {
-  const char type = contest_.ContestType();
+  const char type = contest_.Get(contest::kContestType);
   const std::string signal = SignalPreset();
   if (type != 'j') entry_.WriteReport(QsoReport::kSent, signal + SentExchangePreset(false));
   std::string received = type == 'j' ? std::string() : signal;
@@ -288,13 +288,13 @@ EntryView ContestLogSession::PrepareNextEntry() {
   if (NextQsoNumbers(index, band_, EntryMode(), &next).ok()) numbers_ = next;
 
   entry_.Clear();
-  entry_.SetQsoDate(last_date_ <= 0 ? -1 : last_date_);
-  entry_.SetQsoTime(last_time_ < 0 ? -1 : last_time_);
-  entry_.SetMode(EntryMode());
-  entry_.SetBand(band_);
-  qsl_send_ = contest_.QslSentDefault();
-  entry_.SetQslSend(qsl_send_);
-  entry_.SetQslRcvd(contest_.QslRcvdDefault());
+  entry_.Set(qso::kQsoDate, last_date_ <= 0 ? -1 : last_date_);
+  entry_.Set(qso::kQsoTime, last_time_ < 0 ? -1 : last_time_);
+  entry_.Set(qso::kMode, EntryMode());
+  entry_.Set(qso::kBand, band_);
+  qsl_send_ = contest_.Get(contest::kQslSentDefault);
+  entry_.Set(qso::kQslSend, qsl_send_);
+  entry_.Set(qso::kQslRcvd, contest_.Get(contest::kQslRcvdDefault));
   ApplyNumbers();
   PresetReports();
 
@@ -304,7 +304,7 @@ EntryView ContestLogSession::PrepareNextEntry() {
   looked_up_qth_.clear();
   last_examined_call_.clear();
   last_prefix_.clear();
-  if (last_freq_ > 0) entry_.SetFreqMHz(last_freq_);
+  if (last_freq_ > 0) entry_.Set(qso::kFreqMHz, last_freq_);
 
   const std::string free_mode = fields_[EntryField::kMode];
   fields_ = EntryFields{};
@@ -328,23 +328,23 @@ void ContestLogSession::CollectEntry(int focused_part) {
     call.pop_back();
     call += "/P";
   }
-  entry_.SetCall(Cut(TrimBlanks(call), kQsoCallLength));
-  entry_.SetCall2(Cut(TrimBlanks(fields_[EntryField::kCall2]), kQsoCallLength));
+  entry_.Set(qso::kCall, Cut(TrimBlanks(call), qso::kCall.capacity));
+  entry_.Set(qso::kCall2, Cut(TrimBlanks(fields_[EntryField::kCall2]), qso::kCall.capacity));
 
   const std::string date_text = CompleteDate(fields_[EntryField::kDatum], clock().CurrentYear());
-  entry_.SetQsoDate(date_text.empty() ? -1 : ParseDateText(date_text, kDatePicture).value_or(-1));
+  entry_.Set(qso::kQsoDate, date_text.empty() ? -1 : ParseDateText(date_text, kDatePicture).value_or(-1));
   std::string time_text = CompleteTime(fields_[EntryField::kZeit]);
   if (time_text.size() == 5) time_text += ":00";
-  entry_.SetQsoTime(time_text.empty() ? -1 : ParseTimeText(time_text, kTimePicture).value_or(-1));
+  entry_.Set(qso::kQsoTime, time_text.empty() ? -1 : ParseTimeText(time_text, kTimePicture).value_or(-1));
 
   const std::string& name = fields_[EntryField::kName];
   const std::string& qth = fields_[EntryField::kQTH];
   if (!name.empty()) looked_up_name_ = name;
   if (!qth.empty()) looked_up_qth_ = qth;
-  entry_.SetNameQth(name.empty() && qth.empty() ? std::string() : Cut(name + ";" + qth, 30));
-  entry_.SetFreqMHz(static_cast<float>(TextToReal(fields_[EntryField::kFreq])));
+  entry_.Set(qso::kNameQth, name.empty() && qth.empty() ? std::string() : Cut(name + ";" + qth, 30));
+  entry_.Set(qso::kFreqMHz, static_cast<float>(TextToReal(fields_[EntryField::kFreq])));
   const std::string mode = EntryMode();
-  entry_.SetMode(mode);
+  entry_.Set(qso::kMode, mode);
 
   // In a listener log the first row is what the first station sent (the received report of the
   // log), the second row the other station's.
@@ -368,8 +368,8 @@ void ContestLogSession::CollectEntry(int focused_part) {
 void ContestLogSession::ShowEntry() {
   const bool was_filling = filling_;
   filling_ = true;
-  fields_[EntryField::kCall] = entry_.Call();
-  fields_[EntryField::kCall2] = definition_.ListenerLog ? entry_.Call2() : std::string();
+  fields_[EntryField::kCall] = entry_.Get(qso::kCall);
+  fields_[EntryField::kCall2] = definition_.ListenerLog ? entry_.Get(qso::kCall2) : std::string();
   const bool listener = definition_.ListenerLog;
   auto show = [&](const ReportParts& parts, bool first_row) {
     fields_[first_row ? EntryField::kRSTs1 : EntryField::kRSTr1] = parts.signal;
@@ -379,12 +379,12 @@ void ContestLogSession::ShowEntry() {
   };
   show(SplitReport(entry_.ReadReport(QsoReport::kSent)), !listener);
   show(SplitReport(entry_.ReadReport(QsoReport::kReceived)), listener);
-  fields_[EntryField::kDatum] = std::string(TrimBlanks(DateText(entry_.QsoDate(), kDatePicture)));
-  fields_[EntryField::kZeit] = std::string(TrimBlanks(TimeText(entry_.QsoTime(), kTimePicture)));
-  const float freq = entry_.FreqMHz();
+  fields_[EntryField::kDatum] = std::string(TrimBlanks(DateText(entry_.Get(qso::kQsoDate), kDatePicture)));
+  fields_[EntryField::kZeit] = std::string(TrimBlanks(TimeText(entry_.Get(qso::kQsoTime), kTimePicture)));
+  const float freq = entry_.Get(qso::kFreqMHz);
   fields_[EntryField::kFreq] =
       freq == 0 ? std::string() : std::string(TrimBlanks(FormatRealPicture(freq, kFrequencyPicture)));
-  const NameAndQth nq = SplitNameQth(entry_.NameQth());
+  const NameAndQth nq = SplitNameQth(entry_.Get(qso::kNameQth));
   fields_[EntryField::kName] = nq.name;
   fields_[EntryField::kQTH] = nq.qth;
   filling_ = was_filling;
@@ -408,18 +408,18 @@ EntryView ContestLogSession::FieldChanged(EntryField field, std::string_view typ
   } else if (IsReceivedPart(field) || IsSentPart(field)) {
     ExchangeTyped(field);
   } else if (field == EntryField::kMode) {
-    entry_.SetMode(EntryMode());
+    entry_.Set(qso::kMode, EntryMode());
   }
   return View();
 }
 
 void ContestLogSession::CallTyped() {
   CollectEntry();
-  const std::string call = entry_.Call();
+  const std::string call = entry_.Get(qso::kCall);
   const bool resolved = call.size() >= 2 && rules_.ResolveQsoPrefix(entry_);
   if (resolved) {
-    if (entry_.MultiPrefix() != last_prefix_) {
-      last_prefix_ = entry_.MultiPrefix();
+    if (entry_.Get(qso::kMultiPrefix) != last_prefix_) {
+      last_prefix_ = entry_.Get(qso::kMultiPrefix);
       layout_.SetGermanCall(rules_.IsGermanCall(call));
     }
   } else {
@@ -465,12 +465,12 @@ EntryView ContestLogSession::LeaveField(EntryField field, bool enter) {
 }
 
 EntryView ContestLogSession::LeaveCall(bool enter) {
-  const std::string call = entry_.Call();
+  const std::string call = entry_.Get(qso::kCall);
   if (call != last_examined_call_) {
     last_examined_call_ = call;
-    if (entry_.PrefixLocked() == 0) {
-      entry_.SetMultiPrefix("");
-      entry_.SetPrefixEdit("");
+    if (entry_.Get(qso::kPrefixLocked) == 0) {
+      entry_.Set(qso::kMultiPrefix, "");
+      entry_.Set(qso::kPrefixEdit, "");
     }
     if (!call.empty()) {
       if (std::optional<std::string> message = rules_.DuplicateOnCallExit(entry_)) {
@@ -483,7 +483,7 @@ EntryView ContestLogSession::LeaveCall(bool enter) {
       const LookedUpNameQth found = call_book_.LookUp(call);
       looked_up_name_ = found.name;
       looked_up_qth_ = found.qth;
-      if (entry_.PrefixLocked() == 0 && !rules_.ResolveQsoPrefix(entry_)) {
+      if (entry_.Get(qso::kPrefixLocked) == 0 && !rules_.ResolveQsoPrefix(entry_)) {
         Beep();
         Inform(LanguageText("Pr\xE4"
                             "fix unbekannt",
@@ -524,7 +524,7 @@ void ContestLogSession::LeaveFrequency() {
   const FrequencyBandChoice choice =
       CoupleFrequencyToBand(typed, band_, definition_.BandList());
   if (choice.band_changed) ApplyBand(choice.band);
-  entry_.SetFreqMHz(static_cast<float>(choice.frequency_mhz));
+  entry_.Set(qso::kFreqMHz, static_cast<float>(choice.frequency_mhz));
 }
 
 // ---- Saving --------------------------------------------------------------------------------
@@ -542,7 +542,7 @@ EntryView ContestLogSession::SaveEntry() {
   // padded serials, points.
   QsoRecord qso = entry_;
   ApplyQsoNumbers(numbers_, qso);
-  qso.SetQslSend(qsl_send_);
+  qso.Set(qso::kQslSend, qsl_send_);
   for (QsoReport which : {QsoReport::kSent, QsoReport::kReceived}) {
     ReportParts parts = SplitReport(qso.ReadReport(which));
     std::array<std::string*, 3> texts = {&parts.part2, &parts.part3, &parts.part4};
@@ -560,8 +560,8 @@ EntryView ContestLogSession::SaveEntry() {
     }
     qso.WriteReport(which, ComposeReport(parts));
   }
-  qso.SetPoints(rules_.QsoPoints(qso));
-  qso.SetRecordNo(0);
+  qso.Set(qso::kPoints, rules_.QsoPoints(qso));
+  qso.Set(qso::kRecordNo, 0);
 
   log_->ClearBuffer();
   (void)qso.CopyTo(log_->work_buffer());
@@ -574,13 +574,13 @@ EntryView ContestLogSession::SaveEntry() {
     return view;
   }
   QsoRecord stored = *QsoRecord::FromBytes(log_->image().first(kQsoRecordSize));
-  last_date_ = stored.QsoDate();
-  last_time_ = stored.QsoTime();
-  last_freq_ = stored.FreqMHz();
+  last_date_ = stored.Get(qso::kQsoDate);
+  last_time_ = stored.Get(qso::kQsoTime);
+  last_freq_ = stored.Get(qso::kFreqMHz);
 
   // What the QSO taught goes to the call-book; a failure there is the call-book's, not the QSO's.
   const ReportParts received = SplitReport(stored.ReadReport(QsoReport::kReceived));
-  (void)call_book_.WriteBack(stored, contest_.ContestType(),
+  (void)call_book_.WriteBack(stored, contest_.Get(contest::kContestType),
                              {received.part2, received.part3, received.part4}, looked_up_name_,
                              looked_up_qth_, &call_numbers_);
 
@@ -596,20 +596,20 @@ EntryView ContestLogSession::SaveEntry() {
 
 void ContestLogSession::ApplyBand(BandCode band) {
   band_ = band;
-  entry_.SetBand(band);
+  entry_.Set(qso::kBand, band);
   FileObjectQsoLogIndex index(log_);
   int32_t a = 0, b = 0;
   if (NextBandSeqA(index, band, &a).ok()) numbers_.band_seq_a = a;
   if (NextBandSeqB(index, band, &b).ok()) numbers_.band_seq_b = b;
   last_freq_ = 0;
-  if (entry_.FreqMHz() != 0) {
-    entry_.SetFreqMHz(static_cast<float>(CoupleBandToFrequency(band, entry_.FreqMHz())));
+  if (entry_.Get(qso::kFreqMHz) != 0) {
+    entry_.Set(qso::kFreqMHz, static_cast<float>(CoupleBandToFrequency(band, entry_.Get(qso::kFreqMHz))));
   }
   ApplyNumbers();
   // A preset sent exchange that carries a band number follows the band.
   if (!layout_.SentPartsEditable()) {
     const std::string sent = entry_.ReadReport(QsoReport::kSent);
-    if (contest_.ContestType() != 'j') {
+    if (contest_.Get(contest::kContestType) != 'j') {
       entry_.WriteReport(QsoReport::kSent, PadCut(sent, 3) + SentExchangePreset(false));
     }
   }
@@ -631,7 +631,7 @@ EntryView ContestLogSession::SwitchMode(std::string_view mode) {
   free_mode_ = mode_ == kModeDigital;
   layout_.SetFreeModeShown(free_mode_);
   if (free_mode_ && fields_[EntryField::kMode].empty()) fields_[EntryField::kMode] = kFreeModeDefault;
-  entry_.SetMode(EntryMode());
+  entry_.Set(qso::kMode, EntryMode());
   FileObjectQsoLogIndex index(log_);
   uint16_t seq = 0;
   if (NextModeSeq(index, EntryMode(), &seq).ok()) numbers_.mode_seq = seq;
@@ -639,7 +639,7 @@ EntryView ContestLogSession::SwitchMode(std::string_view mode) {
   last_freq_ = 0;
 
   const std::string signal = SignalPreset();
-  const char type = contest_.ContestType();
+  const char type = contest_.Get(contest::kContestType);
   std::string sent = entry_.ReadReport(QsoReport::kSent);
   if (!layout_.SentReportEditable()) sent = signal + sent.substr(std::min<size_t>(3, sent.size()));
   const bool mode_serial =
@@ -668,7 +668,7 @@ bool ContestLogSession::ToggleMode() {
 
 EntryView ContestLogSession::ToggleQsl() {
   qsl_send_ = IsYes(qsl_send_) ? 'N' : 'Y';
-  entry_.SetQslSend(qsl_send_);
+  entry_.Set(qso::kQslSend, qsl_send_);
   return View();
 }
 
@@ -680,7 +680,7 @@ EntryView ContestLogSession::ToggleNameQth() {
 EntryView ContestLogSession::ClockTick() {
   Scope scope(*this);
   if (!log_) return View();
-  if (contest_.BandAuto() && fields_[EntryField::kCall].empty()) {
+  if (contest_.Get(contest::kBandAuto) && fields_[EntryField::kCall].empty()) {
     if (auto b = PeriodBand(); b && *b != band_ && definition_.HasBand(*b)) {
       ApplyBand(*b);
       ShowEntry();
@@ -692,12 +692,12 @@ EntryView ContestLogSession::ClockTick() {
 
 void ContestLogSession::ApplyClockDateTime() {
   const DayTime now = EntryNow(clock(), services_.local_time_offset_hours);
-  if (contest_.DateAuto()) {
-    entry_.SetQsoDate(now.day);
+  if (contest_.Get(contest::kDateAuto)) {
+    entry_.Set(qso::kQsoDate, now.day);
     fields_[EntryField::kDatum] = DateText(now.day, kDatePicture);
   }
-  if (contest_.TimeAuto()) {
-    entry_.SetQsoTime(now.seconds);
+  if (contest_.Get(contest::kTimeAuto)) {
+    entry_.Set(qso::kQsoTime, now.seconds);
     fields_[EntryField::kZeit] = TimeText(now.seconds, kTimePicture);
   }
 }
@@ -738,8 +738,8 @@ EntryView ContestLogSession::View() const {
   v.lNummer = std::to_string(numbers_.qso_no);
   v.lband = BandName(band_);
   v.lMode = EntryMode();
-  if (layout_.DateIsLabel()) v.lDatum = DateText(entry_.QsoDate(), kDatePicture);
-  if (layout_.TimeIsLabel()) v.lZeit = TimeText(entry_.QsoTime(), kTimePicture);
+  if (layout_.DateIsLabel()) v.lDatum = DateText(entry_.Get(qso::kQsoDate), kDatePicture);
+  if (layout_.TimeIsLabel()) v.lZeit = TimeText(entry_.Get(qso::kQsoTime), kTimePicture);
   const std::string sent = entry_.ReadReport(QsoReport::kSent);
   const std::string received = entry_.ReadReport(QsoReport::kReceived);
   if (!layout_.SentReportEditable()) v.lRSTs1 = std::string(TrimBlanks(sent.substr(0, 3)));
@@ -752,7 +752,7 @@ EntryView ContestLogSession::View() const {
   v.btnBand_visible = definition_.BandList().size() > 1;
   v.btnMode_visible = definition_.ModeList().size() > 1;
   v.btnNameqth_visible = layout_.name_qth_button_visible();
-  v.points = entry_.Points();
+  v.points = entry_.Get(qso::kPoints);
   return v;
 }
 

@@ -9,7 +9,7 @@
 #include "base/text.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/key_encoding.h"
-#include "storage/files/record_view.h"
+#include "storage/record_fields.h"
 #include "storage/files/suite_files.h"
 
 namespace korvelant {
@@ -110,7 +110,7 @@ FileStatus EntryCallBook::WriteBack(const QsoRecord& qso, char type,
                                     const std::array<std::string, 3>& received,
                                     std::string_view name, std::string_view qth,
                                     CallNumberList* numbers) {
-  const std::string call = qso.Call();
+  const std::string call = qso.Get(qso::kCall);
   if (call.size() <= 2) return FileStatus::Ok();
   if (type == 'k' && numbers && !received[0].empty()) numbers->Add(BaseCall(call), received[0]);
   if (!book_) return FileStatus::Ok();

@@ -354,8 +354,8 @@ int NewContest(const std::vector<std::string>& args) {
 
   // "Neu": a cleared record of the type, starting today, and the reminder of new versions.
   ContestRecord contest;
-  contest.SetContestType(options.type);
-  contest.SetStartDate(today);
+  contest.Set(contest::kContestType, options.type);
+  contest.Set(contest::kStartDate, today);
   ShowInfo(LanguageText(
       "Bitte pr\xFC"
       "fen Sie vor dem Contest auf den Webportalen des Herstellers, ob Sie die "
@@ -389,7 +389,7 @@ int NewContest(const std::vector<std::string>& args) {
   if (form.CloseClick() == CloseResult::kClose) {
     SetProgramLocalTimeOffset(form.local_time_offset());
     (void)SaveSuiteSettings("", today);
-    Out("created " + std::to_string(contest.ContestNumber()));
+    Out("created " + std::to_string(contest.Get(contest::kContestNumber)));
     result = kExitOk;
   } else {
     Out("refused");
@@ -576,9 +576,9 @@ class EnterRun {
   bool Finished(const EntryView& view) {
     switch (view.outcome) {
       case EntryOutcome::kSaved:
-        Out("saved " + std::to_string(view.saved.QsoNo()) + " " + Pair("call", view.saved.Call()) +
-            " band=" + BandCodeText(view.saved.Band()) + " " + Pair("mode", view.saved.Mode()) +
-            " points=" + std::to_string(view.saved.Points()));
+        Out("saved " + std::to_string(view.saved.Get(qso::kQsoNo)) + " " + Pair("call", view.saved.Get(qso::kCall)) +
+            " band=" + BandCodeText(view.saved.Get(qso::kBand)) + " " + Pair("mode", view.saved.Get(qso::kMode)) +
+            " points=" + std::to_string(view.saved.Get(qso::kPoints)));
         return true;
       case EntryOutcome::kCleared:
         Out("cleared");
@@ -667,11 +667,11 @@ int Enter(const std::vector<std::string>& args) {
     if (!s.not_found()) return StorageFailure(s.error());
     return EnterUsageError("no contest " + args[0]);
   }
-  if (!IsLoggable(contest.ContestType())) {
+  if (!IsLoggable(contest.Get(contest::kContestType))) {
     return EnterUsageError("contest " + args[0] + " has no contest type of the catalogue");
   }
   // "Starten": the evaluation record, the definition of the contest's type and class.
-  if (FileStatus s = EnsureEvaluationRecord(*evaluations, contest.ContestNumber()); !s.ok()) {
+  if (FileStatus s = EnsureEvaluationRecord(*evaluations, contest.Get(contest::kContestNumber)); !s.ok()) {
     return StorageFailure(s.error());
   }
   EvaluationRecord evaluation =
@@ -719,24 +719,24 @@ CliRegistration enter_reg({"enter", kEnterUsage, Enter});
 // ---- log -------------------------------------------------------------------------------------
 
 std::string QsoLine(const QsoRecord& q) {
-  if (q.IsQsyMarker()) return "marker band=" + BandCodeText(q.QsyBand());
-  std::string line = "qsono=" + std::to_string(q.QsoNo());
-  line += " " + Pair("date", std::string(TrimBlanks(DateText(q.QsoDate(), "dd.mm.yyyy"))));
-  line += " " + Pair("time", std::string(TrimBlanks(TimeText(q.QsoTime(), "hh:mm:ss"))));
-  line += " " + Pair("call", q.Call());
-  line += " band=" + BandCodeText(q.Band());
-  line += " " + Pair("mode", q.Mode());
+  if (q.IsQsyMarker()) return "marker band=" + BandCodeText(q.Get(qso::kQsyBand));
+  std::string line = "qsono=" + std::to_string(q.Get(qso::kQsoNo));
+  line += " " + Pair("date", std::string(TrimBlanks(DateText(q.Get(qso::kQsoDate), "dd.mm.yyyy"))));
+  line += " " + Pair("time", std::string(TrimBlanks(TimeText(q.Get(qso::kQsoTime), "hh:mm:ss"))));
+  line += " " + Pair("call", q.Get(qso::kCall));
+  line += " band=" + BandCodeText(q.Get(qso::kBand));
+  line += " " + Pair("mode", q.Get(qso::kMode));
   line += " " + Pair("rsts", q.ReadReport(QsoReport::kSent));
   line += " " + Pair("rstr", q.ReadReport(QsoReport::kReceived));
-  line += " points=" + std::to_string(q.Points());
-  line += " " + Pair("prefix", q.MultiPrefix());
-  line += " " + Pair("continent", q.Continent());
+  line += " points=" + std::to_string(q.Get(qso::kPoints));
+  line += " " + Pair("prefix", q.Get(qso::kMultiPrefix));
+  line += " " + Pair("continent", q.Get(qso::kContinent));
   line += " " + Pair("dok", q.ReadDok());
-  line += " " + Pair("locator", q.Locator());
-  line += " km=" + std::to_string(q.DistanceKm());
-  line += " " + Pair("mark1", q.NewMultiMark1());
-  line += " " + Pair("mark2", q.NewMultiMark2());
-  line += " " + Pair("call2", q.Call2());
+  line += " " + Pair("locator", q.Get(qso::kLocator));
+  line += " km=" + std::to_string(q.Get(qso::kDistanceKm));
+  line += " " + Pair("mark1", q.Get(qso::kNewMultiMark1));
+  line += " " + Pair("mark2", q.Get(qso::kNewMultiMark2));
+  line += " " + Pair("call2", q.Get(qso::kCall2));
   return line;
 }
 

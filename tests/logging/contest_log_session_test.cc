@@ -56,14 +56,14 @@ class LogSession : public testing::Test {
     prefixes_.AddPrefix(Prefix("DA", "DL", "EU"));
     prefixes_.AddPrefix(Prefix("ON", "ON", "EU"));
     prefixes_.AddPrefix(Prefix("W", "K", "NA"));
-    contest_.SetContestNumber(7);
-    contest_.SetContestType('I');
-    contest_.SetParticipationType(1);
-    contest_.SetOwnCall("DL1XYZ");
-    contest_.SetOwnDok("I01");
-    contest_.SetDateAuto(true);
-    contest_.SetTimeAuto(true);
-    contest_.SetStartDate(Day(2026, 10, 3));
+    contest_.Set(contest::kContestNumber, 7);
+    contest_.Set(contest::kContestType, 'I');
+    contest_.Set(contest::kParticipationType, 1);
+    contest_.Set(contest::kOwnCall, "DL1XYZ");
+    contest_.Set(contest::kOwnDok, "I01");
+    contest_.Set(contest::kDateAuto, true);
+    contest_.Set(contest::kTimeAuto, true);
+    contest_.Set(contest::kStartDate, Day(2026, 10, 3));
   }
 
   void TearDown() override {
@@ -166,25 +166,25 @@ TEST_F(LogSession, TypedEntryIsSavedCompleteOnEnterInTheLastField) {
   session_->LeaveField(EntryField::kName, true);
   v = Enter(EntryField::kQTH, "Oldenburg");
   ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
-  EXPECT_EQ(v.saved.Call(), "DL1ABC");
+  EXPECT_EQ(v.saved.Get(qso::kCall), "DL1ABC");
 
   std::vector<QsoRecord> stored = Stored();
   ASSERT_EQ(stored.size(), 1u);
   const QsoRecord& q = stored[0];
-  EXPECT_EQ(q.QsoNo(), 1);
-  EXPECT_EQ(q.BandSeqA(), 1);
-  EXPECT_EQ(q.ModeSeq(), 1);
-  EXPECT_EQ(q.Band(), 'b');
-  EXPECT_EQ(q.Mode(), "CW");
-  EXPECT_EQ(q.QsoDate(), Day(2026, 10, 3));
-  EXPECT_EQ(q.QsoTime(), 8 * 3600 + 15 * 60);
+  EXPECT_EQ(q.Get(qso::kQsoNo), 1);
+  EXPECT_EQ(q.Get(qso::kBandSeqA), 1);
+  EXPECT_EQ(q.Get(qso::kModeSeq), 1);
+  EXPECT_EQ(q.Get(qso::kBand), 'b');
+  EXPECT_EQ(q.Get(qso::kMode), "CW");
+  EXPECT_EQ(q.Get(qso::kQsoDate), Day(2026, 10, 3));
+  EXPECT_EQ(q.Get(qso::kQsoTime), 8 * 3600 + 15 * 60);
   EXPECT_EQ(q.ReadReport(QsoReport::kSent), "599I01");
   EXPECT_EQ(q.ReadReport(QsoReport::kReceived), "599I05");
   EXPECT_EQ(q.ReadDok(), "I05");
-  EXPECT_EQ(q.MultiPrefix(), "DL");
-  EXPECT_EQ(q.Continent(), "EU");
-  EXPECT_EQ(q.NameQth(), "Hans;Oldenburg");
-  EXPECT_EQ(q.QslSend(), 0);
+  EXPECT_EQ(q.Get(qso::kMultiPrefix), "DL");
+  EXPECT_EQ(q.Get(qso::kContinent), "EU");
+  EXPECT_EQ(q.Get(qso::kNameQth), "Hans;Oldenburg");
+  EXPECT_EQ(q.Get(qso::kQslSend), 0);
 
   // The next entry is prepared: empty fields, the next number, the call focused.
   EXPECT_EQ(v.fields[EntryField::kCall], "");
@@ -204,7 +204,7 @@ TEST_F(LogSession, HashInTheCallAppendsPortableOnceAndMovesOn) {
   EXPECT_EQ(v.fields[EntryField::kCall], "DL2DEF/P");
   v = Enter(EntryField::kQTH, "");
   ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
-  EXPECT_EQ(v.saved.Call(), "DL2DEF/P");
+  EXPECT_EQ(v.saved.Get(qso::kCall), "DL2DEF/P");
 }
 
 TEST_F(LogSession, DuplicateOnLeavingTheCallClearsTheEntryAndStoresNothing) {
@@ -238,7 +238,7 @@ TEST_F(LogSession, RefusedSaveKeepsTheEntryAndStoresNothing) {
   Enter(EntryField::kCall, "DL0AB");
   v = session_->LeaveField(EntryField::kQTH, true);
   ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
-  EXPECT_EQ(v.saved.NameQth(), ";Emden");
+  EXPECT_EQ(v.saved.Get(qso::kNameQth), ";Emden");
   // Esc throws a kept entry away.
   Enter(EntryField::kCall, "X");
   session_->LeaveField(EntryField::kQTH, true);
@@ -257,7 +257,7 @@ TEST_F(LogSession, UnknownPrefixBeepsAndTellsButTheQsoCanBeSaved) {
 }
 
 TEST_F(LogSession, OnlyTheCallFieldSavesOnEnterInTheCall) {
-  contest_.SetContestType('D');
+  contest_.Set(contest::kContestType, 'D');
   Open([](ContestDefinition& d) { d.ReceivedExchangeKinds = {0, 0, 0}; });
   EXPECT_EQ(session_->layout().SavingField(), EntryField::kCall);
   EntryView v = Enter(EntryField::kCall, "DL1ABC");
@@ -266,8 +266,8 @@ TEST_F(LogSession, OnlyTheCallFieldSavesOnEnterInTheCall) {
 }
 
 TEST_F(LogSession, TypedTimeAndDateAreCompleted) {
-  contest_.SetDateAuto(false);
-  contest_.SetTimeAuto(false);
+  contest_.Set(contest::kDateAuto, false);
+  contest_.Set(contest::kTimeAuto, false);
   Open();
   struct Case {
     const char* time;
@@ -289,15 +289,15 @@ TEST_F(LogSession, TypedTimeAndDateAreCompleted) {
     Type(EntryField::kZeit, c.time);
     EntryView v = session_->LeaveField(EntryField::kZeit, true);
     ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
-    EXPECT_EQ(v.saved.QsoTime(), c.seconds);
-    EXPECT_EQ(v.saved.QsoDate(), c.day);
+    EXPECT_EQ(v.saved.Get(qso::kQsoTime), c.seconds);
+    EXPECT_EQ(v.saved.Get(qso::kQsoDate), c.day);
     // The next entry starts from the last date and time.
-    EXPECT_EQ(session_->entry().QsoTime(), c.seconds);
+    EXPECT_EQ(session_->entry().Get(qso::kQsoTime), c.seconds);
   }
 }
 
 TEST_F(LogSession, SerialNumbersArePaddedAndNeverStoredAsStars) {
-  contest_.SetContestType('D');
+  contest_.Set(contest::kContestType, 'D');
   Open();
   EntryView v = session_->View();
   EXPECT_EQ(v.lRSTs2, "001/I01");
@@ -323,9 +323,9 @@ TEST_F(LogSession, SerialNumbersArePaddedAndNeverStoredAsStars) {
 
   // The 1000th QSO: the display has no room, the record keeps the number.
   QsoRecord old = Stored().back();
-  old.SetQsoNo(999);
-  old.SetCall("DK9ZZ");
-  old.SetRecordNo(0);
+  old.Set(qso::kQsoNo, 999);
+  old.Set(qso::kCall, "DK9ZZ");
+  old.Set(qso::kRecordNo, 0);
   session_->log()->ClearBuffer();
   ASSERT_TRUE(old.CopyTo(session_->log()->work_buffer()));
   ASSERT_TRUE(session_->log()->InsertCurrent().ok());
@@ -336,12 +336,12 @@ TEST_F(LogSession, SerialNumbersArePaddedAndNeverStoredAsStars) {
   Type(EntryField::kRSTr2, "55");
   v = Enter(EntryField::kRSTr3, "I07");
   ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
-  EXPECT_EQ(v.saved.QsoNo(), 1000);
+  EXPECT_EQ(v.saved.Get(qso::kQsoNo), 1000);
   EXPECT_EQ(v.saved.ReadReport(QsoReport::kSent), "5991000/I01");
 }
 
 TEST_F(LogSession, FrequencyMovesToAListedBandOnly) {
-  contest_.SetContestType('D');  // 80 m and 40 m
+  contest_.Set(contest::kContestType, 'D');  // 80 m and 40 m
   Open();
   session_->ToggleNameQth();
   ASSERT_TRUE(session_->layout().IsEditable(EntryField::kFreq));
@@ -362,13 +362,13 @@ TEST_F(LogSession, FrequencyMovesToAListedBandOnly) {
     Type(EntryField::kFreq, c.typed);
     session_->LeaveField(EntryField::kFreq, false);
     EXPECT_EQ(session_->current_band(), c.band);
-    EXPECT_FLOAT_EQ(session_->entry().FreqMHz(), c.mhz);
+    EXPECT_FLOAT_EQ(session_->entry().Get(qso::kFreqMHz), c.mhz);
   }
 }
 
 TEST_F(LogSession, BandAndModeSwitchKeepTheirOwnSequences) {
-  contest_.SetContestType('1');  // SSB and CW, one band
-  contest_.SetStartSsb(true);
+  contest_.Set(contest::kContestType, '1');  // SSB and CW, one band
+  contest_.Set(contest::kStartSsb, true);
   Open();
   EXPECT_EQ(session_->current_mode(), "SSB");
   EXPECT_EQ(session_->View().lRSTs1, "59");
@@ -387,7 +387,7 @@ TEST_F(LogSession, BandAndModeSwitchKeepTheirOwnSequences) {
 }
 
 TEST_F(LogSession, BandFollowsThePeriodWhileTheCallIsEmpty) {
-  contest_.SetBandAuto(true);
+  contest_.Set(contest::kBandAuto, true);
   clock_.Set(FixedClock::At(2026, 10, 3, 10, 30, 0).NowUtc());
   Open([](ContestDefinition& d) {
     d.Bands = {'b', 'c'};
@@ -449,14 +449,14 @@ TEST_F(LogSession, QslMarkTogglesAndIsStored) {
   Enter(EntryField::kCall, "DL1ABC");
   EntryView v = Enter(EntryField::kQTH, "");
   ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
-  EXPECT_EQ(v.saved.QslSend(), 'Y');
+  EXPECT_EQ(v.saved.Get(qso::kQslSend), 'Y');
   EXPECT_EQ(v.lQSLs, "&QSL senden: nein");  // the next entry starts from the default again
 }
 
 TEST_F(LogSession, ListenerLogTakesBothStationsInTwoRows) {
-  contest_.SetContestType('V');
-  contest_.SetParticipationType(9);
-  contest_.SetOwnDok("V01");
+  contest_.Set(contest::kContestType, 'V');
+  contest_.Set(contest::kParticipationType, 9);
+  contest_.Set(contest::kOwnDok, "V01");
   Open();
   ASSERT_TRUE(definition_.ListenerLog);
   const EntryLayout& layout = session_->layout();
@@ -477,15 +477,15 @@ TEST_F(LogSession, ListenerLogTakesBothStationsInTwoRows) {
   Type(EntryField::kCall2, "DL2DEF");
   v = session_->LeaveField(EntryField::kRSTr3, true);
   ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
-  EXPECT_EQ(v.saved.Call2(), "DL2DEF");
+  EXPECT_EQ(v.saved.Get(qso::kCall2), "DL2DEF");
   EXPECT_EQ(v.saved.ReadReport(QsoReport::kReceived), "599V05/17033");
   EXPECT_EQ(v.saved.ReadReport(QsoReport::kSent), "599V07/17034");
   EXPECT_EQ(v.saved.ReadDok(), "V05");
 }
 
 TEST_F(LogSession, DigitalModeTakesTheFreeModeText) {
-  contest_.SetContestType('V');
-  contest_.SetParticipationType(9);
+  contest_.Set(contest::kContestType, 'V');
+  contest_.Set(contest::kParticipationType, 9);
   Open();
   EXPECT_FALSE(session_->layout().IsEditable(EntryField::kMode));
   EntryView v = session_->SwitchMode("DIGITAL");
@@ -497,7 +497,7 @@ TEST_F(LogSession, DigitalModeTakesTheFreeModeText) {
   Type(EntryField::kCall2, "DL2DEF");
   v = Enter(EntryField::kRSTr3, "");
   ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
-  EXPECT_EQ(v.saved.Mode(), "PSK");
+  EXPECT_EQ(v.saved.Get(qso::kMode), "PSK");
   EXPECT_EQ(v.saved.ReadReport(QsoReport::kReceived).substr(0, 3), "599");
 }
 
@@ -516,7 +516,7 @@ TEST_F(LogSession, FailedInsertKeepsTheEntryAndNeverShiftsTheTime) {
   EXPECT_EQ(v.fields[EntryField::kCall], "DL1ABC");
   EXPECT_EQ(v.fields[EntryField::kRSTr2], "I05");
   EXPECT_EQ(v.fields[EntryField::kQTH], "Emden");
-  EXPECT_EQ(session_->entry().QsoTime(), 8 * 3600 + 15 * 60);
+  EXPECT_EQ(session_->entry().Get(qso::kQsoTime), 8 * 3600 + 15 * 60);
   EXPECT_EQ(session_->last_time(), -1);  // nothing counts as saved
   session_.reset();
   StopStorage();
