@@ -7,8 +7,8 @@
 #include "radio/call_sign.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/files/key_encoding.h"
-#include "storage/files/record_view.h"
 #include "storage/files/suite_files.h"
+#include "storage/record_fields.h"
 
 namespace korvelant {
 namespace {
@@ -82,7 +82,7 @@ std::optional<std::string> FileCallBookSource::FindMemberNumber(std::string_view
 
 bool FillFromCallBook(const ContestDefinition& definition, char contest_type,
                       CallBookSource& source, ReportParts& received, QsoRecord& record) {
-  const std::string base = BaseCall(record.Call());
+  const std::string base = BaseCall(record.Get(qso::kCall));
   if (base.empty()) return false;
   const std::optional<CallBookEntry> book = source.FindCallBook(base);
   // The call list is read only when the call-book has no value.
@@ -124,12 +124,12 @@ bool FillFromCallBook(const ContestDefinition& definition, char contest_type,
                              [](const CallListEntry& e) { return Naval(e.naval); });
     } else if (kind == ExchangeKind::kMemberNumber6 && i == 0 && contest_type == kQcwaParty) {
       member = true;
-      value = source.FindMemberNumber(record.Call());
+      value = source.FindMemberNumber(record.Get(qso::kCall));
       if (value && value->empty()) value.reset();
     }
     if (!value) continue;
     *parts[i] = *value;
-    if (member) record.SetCall2(*value);
+    if (member) record.Set(qso::kCall2, *value);
     changed = true;
   }
   if (changed) record.WriteReport(QsoReport::kReceived, ComposeReport(received));

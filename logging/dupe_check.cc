@@ -35,12 +35,13 @@ bool HasPeriodTest(char contest_type) {
 }
 
 bool SamePeriod(const QsoRecord& a, const QsoRecord& b, char contest_type) {
-  if (contest_type == kActivityWeek) return a.QsoDate() == b.QsoDate();
-  return (a.QsoTime() < kPeriodSplitSeconds) == (b.QsoTime() < kPeriodSplitSeconds);
+  if (contest_type == kActivityWeek) return a.Get(qso::kQsoDate) == b.Get(qso::kQsoDate);
+  return (a.Get(qso::kQsoTime) < kPeriodSplitSeconds) ==
+         (b.Get(qso::kQsoTime) < kPeriodSplitSeconds);
 }
 
 bool IsCw(const QsoRecord& r) {
-  return r.Mode() == "CW";
+  return r.Get(qso::kMode) == "CW";
 }
 
 // Reads through index `key_number` from the first key at or after `prefix` while the records'
@@ -54,7 +55,8 @@ FileStatus Scan(QsoLogSearch& log, int key_number, const std::string& prefix,
   FileStatus s = log.ReadAtOrAfter(key_number, prefix, &r);
   while (s.ok()) {
     if (BuildQsoLogKey(key_number, r.Bytes()).compare(0, prefix.size(), prefix) != 0) break;
-    const bool itself = entry.RecordNo() > 0 && r.RecordNo() == entry.RecordNo();
+    const bool itself =
+        entry.Get(qso::kRecordNo) > 0 && r.Get(qso::kRecordNo) == entry.Get(qso::kRecordNo);
     if (!itself && !r.IsQsyMarker() && matches(r)) {
       *found = true;
       break;
@@ -74,7 +76,7 @@ std::string CallMessage(std::string_view base_call, std::string_view german_tail
 FileStatus FindDuplicate(const QsoRecord& entry, char contest_type, uint8_t dupe_rule,
                          QsoLogSearch& log, bool* duplicate) {
   *duplicate = false;
-  if (BaseCall(entry.Call()).empty()) return FileStatus::Ok();
+  if (BaseCall(entry.Get(qso::kCall)).empty()) return FileStatus::Ok();
   const std::string band_call_mode = BuildQsoLogKey(kQsoKeyBandCallMode, entry.Bytes());
   const std::string band_call = band_call_mode.substr(0, kBandCallWidth);
   auto any = [](const QsoRecord&) { return true; };
@@ -90,10 +92,11 @@ FileStatus FindDuplicate(const QsoRecord& entry, char contest_type, uint8_t dupe
         break;
       }
       // Field day: a portable and a home station of one operator are two stations.
-      const std::string rest = NonBaseCallPart(entry.Call());
+      const std::string rest = NonBaseCallPart(entry.Get(qso::kCall));
       s = Scan(
           log, kQsoKeyBandCallMode, band_call, entry,
-          [&](const QsoRecord& r) { return NonBaseCallPart(r.Call()) == rest; }, duplicate);
+          [&](const QsoRecord& r) { return NonBaseCallPart(r.Get(qso::kCall)) == rest; },
+          duplicate);
       break;
     }
     case DupeRule::kMode: {
@@ -119,9 +122,9 @@ FileStatus FindDuplicate(const QsoRecord& entry, char contest_type, uint8_t dupe
   if (!s.ok()) *duplicate = false;
   // A stored QSO checked again becomes the log's current record again, so that an update that
   // follows writes over this very record.
-  if (entry.RecordNo() > 0) {
+  if (entry.Get(qso::kRecordNo) > 0) {
     QsoRecord again;
-    FileStatus back = log.ReadRecordNumber(entry.RecordNo(), &again);
+    FileStatus back = log.ReadRecordNumber(entry.Get(qso::kRecordNo), &again);
     if (s.ok() && !back.ok()) s = back;
   }
   return s;
@@ -132,7 +135,8 @@ DupeResult CheckDuplicateOnCallExit(const QsoRecord& entry, char contest_type, u
   DupeResult result;
   result.status = FindDuplicate(entry, contest_type, dupe_rule, log, &result.duplicate);
   if (result.duplicate) {
-    result.message = DuplicateMessageOnCallExit(dupe_rule, contest_type, BaseCall(entry.Call()));
+    result.message =
+        DuplicateMessageOnCallExit(dupe_rule, contest_type, BaseCall(entry.Get(qso::kCall)));
   }
   return result;
 }

@@ -68,7 +68,7 @@ std::optional<std::string> ParsePart(std::string_view text, ExchangeKind kind,
     case ExchangeKind::kDok:
       // Only a DOK the check accepts is stored: the record never keeps a DOK that the screen
       // does not show as accepted (an earlier value, or one the user is told is wrong).
-      if (!IsGermanCall(record.Call(), context.contest_type) ||
+      if (!IsGermanCall(record.Get(qso::kCall), context.contest_type) ||
           !DokIsValid(text, context.contest_type)) {
         record.WriteDok("");
         return std::nullopt;
@@ -85,14 +85,14 @@ std::optional<std::string> ParsePart(std::string_view text, ExchangeKind kind,
       // must not leave an earlier one (with its distance gone) behind.
       const bool valid = IsValidLocator(text);
       if (!valid || text.size() < 4) {
-        record.SetLocator("");
-        record.SetDistanceKm(0);
+        record.Set(qso::kLocator, "");
+        record.Set(qso::kDistanceKm, 0);
         if (!valid) return std::string(kLocatorErrorMessage);
         return std::nullopt;
       }
-      const std::string_view locator = Head(text, kQsoLocatorLength);
-      record.SetLocator(locator);
-      record.SetDistanceKm(QsoDistanceKm(context.own_locator, locator));
+      const std::string_view locator = Head(text, qso::kLocator.capacity);
+      record.Set(qso::kLocator, locator);
+      record.Set(qso::kDistanceKm, QsoDistanceKm(context.own_locator, locator));
       return std::nullopt;
     }
     case ExchangeKind::kArea:
@@ -100,16 +100,16 @@ std::optional<std::string> ParsePart(std::string_view text, ExchangeKind kind,
       record.WriteDok(text);
       return std::nullopt;
     case ExchangeKind::kUsState:
-      record.SetRegionCode(IsUsStateCode(text) ? text : "");
+      record.Set(qso::kRegionCode, IsUsStateCode(text) ? text : "");
       return std::nullopt;
     case ExchangeKind::kPostcode:
-      if (!IsBlank(Head(text, 2))) record.SetRegionCode(Head(text, 2));
+      if (!IsBlank(Head(text, 2))) record.Set(qso::kRegionCode, Head(text, 2));
       return std::nullopt;
     case ExchangeKind::kMemberNumber:
-      if (!IsBlank(Head(text, 4))) record.SetCall2(Head(text, 4));
+      if (!IsBlank(Head(text, 4))) record.Set(qso::kCall2, Head(text, 4));
       return std::nullopt;
     case ExchangeKind::kMemberNumber6:
-      if (!IsBlank(Head(text, 6))) record.SetCall2(Head(text, 6));
+      if (!IsBlank(Head(text, 6))) record.Set(qso::kCall2, Head(text, 6));
       return std::nullopt;
     default:
       // Serial numbers live in the report text only; kind 0 parts do not exist.
@@ -169,16 +169,16 @@ std::optional<std::string> ParseReceivedExchange(const ReportParts& received,
 bool ResolveQsoPrefix(QsoRecord& record, const ContestDefinition& definition,
                       const QsoPointsContext& points_context, const PrefixLookup& lookup,
                       QsoLogSearch* log) {
-  if (record.PrefixLocked() != 0) return true;
-  record.ClearForeignFlag();
+  if (record.Get(qso::kPrefixLocked) != 0) return true;
+  record.Set(qso::kForeignFlag, 0);
 
-  const std::string call = record.Call();
+  const std::string call = record.Get(qso::kCall);
   std::optional<PrefixMatch> match;
   if (lookup.picked != nullptr) {
     match = *lookup.picked;
   } else if (lookup.data != nullptr) {
     ResolveOptions options;
-    options.date = std::max(record.QsoDate(), 0);
+    options.date = std::max(record.Get(qso::kQsoDate), 0);
     options.mode = lookup.chooser != nullptr ? PrefixChoiceMode::kQso : PrefixChoiceMode::kNone;
     options.chooser = lookup.chooser;
     options.qso_text = call;
@@ -189,19 +189,20 @@ bool ResolveQsoPrefix(QsoRecord& record, const ContestDefinition& definition,
       definition.MultiplierKinds.Contains(Element(MultiplierKind::kOwnPrefix));
   bool resolved;
   if (match || counts_prefixes) {
-    if (record.MultiPrefix().empty() || counts_prefixes) {
+    if (record.Get(qso::kMultiPrefix).empty() || counts_prefixes) {
       const bool special =
           definition.MultiplierKinds.Contains(Element(MultiplierKind::kSpecialPrefix));
-      record.SetMultiPrefix(counts_prefixes ? CallOwnPrefix(call) : MultiPrefixOf(*match, special));
+      record.Set(qso::kMultiPrefix,
+                 counts_prefixes ? CallOwnPrefix(call) : MultiPrefixOf(*match, special));
     }
-    record.SetContinent(match ? match->record.continent : std::string());
+    record.Set(qso::kContinent, match ? match->record.continent : std::string());
     resolved = true;
   } else {
-    record.SetMultiPrefix("");
-    record.SetContinent("");
+    record.Set(qso::kMultiPrefix, "");
+    record.Set(qso::kContinent, "");
     resolved = call.size() < 3;
   }
-  if (resolved) record.SetPoints(QsoPoints(record, definition, points_context, log));
+  if (resolved) record.Set(qso::kPoints, QsoPoints(record, definition, points_context, log));
   return resolved;
 }
 
@@ -217,11 +218,11 @@ SaveCheckResult SaveCheck(const QsoRecord& entry, const ContestDefinition& defin
   auto refuse = [](SaveCheckField field, std::string message = {}) {
     return SaveCheckResult{false, field, std::move(message), {}};
   };
-  if (entry.QsoDate() <= 0) return refuse(SaveCheckField::kDate);
+  if (entry.Get(qso::kQsoDate) <= 0) return refuse(SaveCheckField::kDate);
   // Midnight is time 0; only a negative time means "no time".
-  if (entry.QsoTime() < 0) return refuse(SaveCheckField::kTime);
-  if (!CallIsValid(entry.Call())) return refuse(SaveCheckField::kCall);
-  if (definition.ListenerLog && TrimBlanks(entry.Call2()).empty()) {
+  if (entry.Get(qso::kQsoTime) < 0) return refuse(SaveCheckField::kTime);
+  if (!CallIsValid(entry.Get(qso::kCall))) return refuse(SaveCheckField::kCall);
+  if (definition.ListenerLog && TrimBlanks(entry.Get(qso::kCall2)).empty()) {
     return refuse(SaveCheckField::kCall2);
   }
 

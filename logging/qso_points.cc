@@ -78,7 +78,7 @@ struct Inputs {
 
   bool OwnDok() const { return dok == TrimBlanks(context.own_dok); }
   bool BonusDok() const { return definition.AreaDokList.MatchesArea(dok); }
-  bool InEurope() const { return qso.Continent() == "EU"; }
+  bool InEurope() const { return qso.Get(qso::kContinent) == "EU"; }
   bool ClassIn(std::initializer_list<int> classes) const {
     return std::find(classes.begin(), classes.end(), class_number) != classes.end();
   }
@@ -89,11 +89,11 @@ Inputs Gather(const QsoRecord& qso, const ContestDefinition& definition,
   Inputs in{qso,
             definition,
             context,
-            qso.Call(),
+            qso.Get(qso::kCall),
             std::string(TrimBlanks(qso.ReadDok())),
             qso.ReadReport(QsoReport::kReceived),
             {},
-            std::max<int64_t>(qso.DistanceKm(), 0),
+            std::max<int64_t>(qso.Get(qso::kDistanceKm), 0),
             context.class_number};
   if (in.report.size() > 3) in.exchange = std::string(TrimBlanks(in.report.substr(3)));
   return in;
@@ -117,12 +117,13 @@ FileStatus Walk(QsoLogSearch& log, int key_number, const std::string& key, Visit
 // contact of the same band and square was stored before it (a lower record number); a QSO not yet
 // stored and a QSO without a square get no bonus.
 int64_t NordicSquareBonus(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
-  const std::string locator = in.qso.Locator();
-  if (log == nullptr || in.qso.RecordNo() <= 0 || locator.size() < 4) return 0;
-  const std::string key = std::string(1, in.qso.Band()) + UpperCase1252(locator.substr(0, 4));
+  const std::string locator = in.qso.Get(qso::kLocator);
+  if (log == nullptr || in.qso.Get(qso::kRecordNo) <= 0 || locator.size() < 4) return 0;
+  const std::string key =
+      std::string(1, in.qso.Get(qso::kBand)) + UpperCase1252(locator.substr(0, 4));
   bool earlier = false;
   *status = Walk(*log, kQsoKeyBandLocator, key, [&](const QsoRecord& r) {
-    if (r.RecordNo() < in.qso.RecordNo()) earlier = true;
+    if (r.Get(qso::kRecordNo) < in.qso.Get(qso::kRecordNo)) earlier = true;
     return !earlier;
   });
   return status->ok() && !earlier ? 500 : 0;
@@ -154,7 +155,7 @@ int64_t NordicDistancePoints(char band, int64_t km) {
 }
 
 int64_t NordicPoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
-  return NordicDistancePoints(in.qso.Band(), in.km) + NordicSquareBonus(in, log, status);
+  return NordicDistancePoints(in.qso.Get(qso::kBand), in.km) + NordicSquareBonus(in, log, status);
 }
 
 // Types 'K' and 'R': whether the QSO is the first one in the log with its DOK. Equal keys of
@@ -164,8 +165,9 @@ bool FirstWithDok(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
   bool first = true;
   *status =
       Walk(*log, kQsoKeyDok, BuildQsoLogKey(kQsoKeyDok, in.qso.Bytes()), [&](const QsoRecord& r) {
-        first = r.Call() == in.qso.Call() && r.QsoDate() == in.qso.QsoDate() &&
-                r.QsoTime() == in.qso.QsoTime();
+        first = r.Get(qso::kCall) == in.qso.Get(qso::kCall) &&
+                r.Get(qso::kQsoDate) == in.qso.Get(qso::kQsoDate) &&
+                r.Get(qso::kQsoTime) == in.qso.Get(qso::kQsoTime);
         return false;
       });
   return first;
@@ -201,7 +203,7 @@ constexpr std::array<std::string_view, 9> kVfdbStations = {
 constexpr std::array<std::string_view, 3> kQcwaStations = {"DA0QC", "DK0QCW", "DL0QCW"};
 
 int64_t RulePoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
-  const char band = in.qso.Band();
+  const char band = in.qso.Get(qso::kBand);
   const bool two_metre_or_70 = band == 'k' || band == 'l';
   switch (in.context.contest_type) {
     case '1':
@@ -260,7 +262,7 @@ int64_t RulePoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
       if (in.ClassIn({7, 8}) && in.OwnDok()) return 0;
       return in.ClassIn({3, 4, 5, 6}) ? in.km : 1;
     case 'H':
-      if (TrimBlanks(in.qso.MultiPrefix()) != "4X" || !IsHolylandArea(in.dok)) return 0;
+      if (TrimBlanks(in.qso.Get(qso::kMultiPrefix)) != "4X" || !IsHolylandArea(in.dok)) return 0;
       return band == 'a' || band == 'b' || band == 'c' ? 2 : 1;
     case 'I':
     case 'l':
@@ -313,7 +315,7 @@ int64_t RulePoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
       return !marker.empty() && in.report.find(marker) != std::string::npos ? 5 : 1;
     }
     case 'c': {
-      const std::string mode = in.qso.Mode();
+      const std::string mode = in.qso.Get(qso::kMode);
       if (mode == "FM") return 2;
       if (mode == "SSB") return 4;
       if (mode == "CW") return 6;
@@ -324,11 +326,11 @@ int64_t RulePoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
       return IsSpecialStation(in.call) ? 3 : 2;
     case 'e':
       if (in.OwnDok()) return 0;
-      return SquareDistance(in.context.own_locator, in.qso.Locator()) +
+      return SquareDistance(in.context.own_locator, in.qso.Get(qso::kLocator)) +
              (IsSpecialDok(in.dok) ? 10 : 0);
     case 'g':
       if (in.OwnDok()) return 0;
-      return SquareDistance(in.context.own_locator, in.qso.Locator()) +
+      return SquareDistance(in.context.own_locator, in.qso.Get(qso::kLocator)) +
              (in.BonusDok() && !IsNormalDok(in.dok) ? 10 : 0);
     case 'h':
       if (in.OwnDok()) return 0;
@@ -349,9 +351,9 @@ int64_t RulePoints(const Inputs& in, QsoLogSearch* log, FileStatus* status) {
 
 QsoPointsContext PointsContextOf(const ContestRecord& contest, std::string_view own_locator) {
   QsoPointsContext context;
-  context.contest_type = contest.ContestType();
-  context.class_number = contest.ParticipationType();
-  context.own_dok = contest.OwnDok();
+  context.contest_type = contest.Get(contest::kContestType);
+  context.class_number = contest.Get(contest::kParticipationType);
+  context.own_dok = contest.Get(contest::kOwnDok);
   context.own_locator = std::string(own_locator);
   return context;
 }
@@ -371,10 +373,10 @@ uint16_t QsoPoints(const QsoRecord& qso, const ContestDefinition& definition,
     }
   }
   // The log's searches moved its position; a stored QSO becomes its current record again.
-  if (log != nullptr && qso.RecordNo() > 0 &&
+  if (log != nullptr && qso.Get(qso::kRecordNo) > 0 &&
       (context.contest_type == 'N' || context.contest_type == 'K' || context.contest_type == 'R')) {
     QsoRecord again;
-    FileStatus back = log->ReadRecordNumber(qso.RecordNo(), &again);
+    FileStatus back = log->ReadRecordNumber(qso.Get(qso::kRecordNo), &again);
     if (read.ok()) read = back;
   }
   if (status != nullptr) *status = read;

@@ -81,7 +81,7 @@ TEST_P(FillFromCallBookCases, ReplacesThePartsOfTheKind) {
   ContestDefinition definition;
   definition.ReceivedExchangeKinds = c.kinds;
   QsoRecord record = MakeQso("DL1ABC/P");
-  record.SetCall2("OLD");
+  record.Set(qso::kCall2, "OLD");
   ReportParts received{"599", "A", "B", "C"};
   const ReportParts before = received;
 
@@ -89,7 +89,7 @@ TEST_P(FillFromCallBookCases, ReplacesThePartsOfTheKind) {
 
   EXPECT_EQ(received, c.expected);
   EXPECT_EQ(changed, !(received == before));
-  EXPECT_EQ(record.Call2(), c.call2);
+  EXPECT_EQ(record.Get(qso::kCall2), c.call2);
   EXPECT_EQ(record.ReadReport(QsoReport::kReceived), changed ? ComposeReport(received) : "");
 }
 

@@ -253,25 +253,25 @@ TEST(DupeCheck, StoredQsoIsNotItsOwnDuplicateAndStaysCurrent) {
   MemoryQsoLog log;
   log.Insert(MakeQso("DL1ABD"));
   QsoRecord stored = MakeQso("DL1ABC");
-  stored.SetRecordNo(log.Insert(stored));
+  stored.Set(qso::kRecordNo, log.Insert(stored));
   log.Insert(MakeQso("DL1ABE"));
   for (uint8_t rule = 1; rule <= 5; ++rule) {
     bool duplicate = true;
     ASSERT_TRUE(FindDuplicate(stored, '6', rule, log, &duplicate).ok());
     EXPECT_FALSE(duplicate) << int(rule);
-    EXPECT_EQ(log.current(), stored.RecordNo()) << int(rule);
+    EXPECT_EQ(log.current(), stored.Get(qso::kRecordNo)) << int(rule);
   }
   log.Insert(MakeQso("DL1ABC"));
   bool duplicate = false;
   ASSERT_TRUE(FindDuplicate(stored, 'I', 1, log, &duplicate).ok());
   EXPECT_TRUE(duplicate);
-  EXPECT_EQ(log.current(), stored.RecordNo());
+  EXPECT_EQ(log.current(), stored.Get(qso::kRecordNo));
 }
 
 TEST(DupeCheck, BandChangeMarkersNeverCount) {
   MemoryQsoLog log;
   QsoRecord marker = MakeQso("DL1ABC");
-  marker.SetQsyBand('c');
+  marker.Set(qso::kQsyBand, 'c');
   log.Insert(marker);
   bool duplicate = true;
   ASSERT_TRUE(FindDuplicate(MakeQso("DL1ABC"), 'I', 1, log, &duplicate).ok());

@@ -101,10 +101,10 @@ TEST_P(ParsePart, FillsTheFieldsOfItsKind) {
   definition.ReceivedExchangeKinds = {c.kind, 0, 0};
   QsoRecord record = MakeQso(c.call);
   record.WriteDok("OLD");
-  record.SetLocator("OLD");
-  record.SetDistanceKm(-5);
-  record.SetRegionCode("OL");
-  record.SetCall2("OLD");
+  record.Set(qso::kLocator, "OLD");
+  record.Set(qso::kDistanceKm, -5);
+  record.Set(qso::kRegionCode, "OL");
+  record.Set(qso::kCall2, "OLD");
   ReportParts parts{"599", c.text, "", ""};
   ExchangeParseContext context{'I', kOwnLocator, c.focused_part};
 
@@ -112,21 +112,21 @@ TEST_P(ParsePart, FillsTheFieldsOfItsKind) {
 
   EXPECT_EQ(message.value_or(""), c.message);
   EXPECT_EQ(record.ReadDok(), c.dok);
-  EXPECT_EQ(record.Locator(), c.locator);
+  EXPECT_EQ(record.Get(qso::kLocator), c.locator);
   switch (c.distance) {
     case kKept:
-      EXPECT_EQ(record.DistanceKm(), -5);
+      EXPECT_EQ(record.Get(qso::kDistanceKm), -5);
       break;
     case kZero:
-      EXPECT_EQ(record.DistanceKm(), 0);
+      EXPECT_EQ(record.Get(qso::kDistanceKm), 0);
       break;
     case kComputed:
-      EXPECT_EQ(record.DistanceKm(), QsoDistanceKm(kOwnLocator, c.locator));
-      EXPECT_GT(record.DistanceKm(), 0);
+      EXPECT_EQ(record.Get(qso::kDistanceKm), QsoDistanceKm(kOwnLocator, c.locator));
+      EXPECT_GT(record.Get(qso::kDistanceKm), 0);
       break;
   }
-  EXPECT_EQ(record.RegionCode(), c.region);
-  EXPECT_EQ(record.Call2(), c.call2);
+  EXPECT_EQ(record.Get(qso::kRegionCode), c.region);
+  EXPECT_EQ(record.Get(qso::kCall2), c.call2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,54 +234,54 @@ TEST_F(ResolvePrefixTest, FoundSetsDxccPrefixContinentAndPoints) {
   QsoRecord r = MakeQso("DL0ABC");
   r.WriteDok("I01");
   ASSERT_TRUE(Resolve(r));
-  EXPECT_EQ(r.MultiPrefix(), "DL");
-  EXPECT_EQ(r.Continent(), "EU");
-  EXPECT_EQ(r.Points(), 2);  // a club station of district I
+  EXPECT_EQ(r.Get(qso::kMultiPrefix), "DL");
+  EXPECT_EQ(r.Get(qso::kContinent), "EU");
+  EXPECT_EQ(r.Get(qso::kPoints), 2);  // a club station of district I
 }
 
 TEST_F(ResolvePrefixTest, KeepsAMultiPrefixAlreadySetUnlessPrefixesAreCounted) {
   QsoRecord r = MakeQso("W1AW");
-  r.SetMultiPrefix("KH6");
+  r.Set(qso::kMultiPrefix, "KH6");
   ASSERT_TRUE(Resolve(r));
-  EXPECT_EQ(r.MultiPrefix(), "KH6");
-  EXPECT_EQ(r.Continent(), "NA");
+  EXPECT_EQ(r.Get(qso::kMultiPrefix), "KH6");
+  EXPECT_EQ(r.Get(qso::kContinent), "NA");
 
   definition_.MultiplierKinds.Insert(Element(MultiplierKind::kOwnPrefix));
   ASSERT_TRUE(Resolve(r));
-  EXPECT_EQ(r.MultiPrefix(), "W1");
+  EXPECT_EQ(r.Get(qso::kMultiPrefix), "W1");
 }
 
 TEST_F(ResolvePrefixTest, CountingPrefixesResolvesAnUnknownCall) {
   definition_.MultiplierKinds.Insert(Element(MultiplierKind::kOwnPrefix));
   QsoRecord r = MakeQso("9A2X");
   ASSERT_TRUE(Resolve(r));
-  EXPECT_EQ(r.MultiPrefix(), "9A2");
-  EXPECT_EQ(r.Continent(), "");
+  EXPECT_EQ(r.Get(qso::kMultiPrefix), "9A2");
+  EXPECT_EQ(r.Get(qso::kContinent), "");
 }
 
 TEST_F(ResolvePrefixTest, SpecialPrefixForMultiplierKind14) {
   QsoRecord r = MakeQso("IT9ABC");
   ASSERT_TRUE(Resolve(r));
-  EXPECT_EQ(r.MultiPrefix(), "I");
-  r.SetMultiPrefix("");
+  EXPECT_EQ(r.Get(qso::kMultiPrefix), "I");
+  r.Set(qso::kMultiPrefix, "");
   definition_.MultiplierKinds.Insert(Element(MultiplierKind::kSpecialPrefix));
   ASSERT_TRUE(Resolve(r));
-  EXPECT_EQ(r.MultiPrefix(), "IT9");
+  EXPECT_EQ(r.Get(qso::kMultiPrefix), "IT9");
 }
 
 TEST_F(ResolvePrefixTest, UnknownCallClearsPrefixAndFailsFromThreeCharacters) {
   QsoRecord r = MakeQso("9A2X");
-  r.SetMultiPrefix("OLD");
-  r.SetContinent("EU");
-  r.SetPoints(7);
+  r.Set(qso::kMultiPrefix, "OLD");
+  r.Set(qso::kContinent, "EU");
+  r.Set(qso::kPoints, 7);
   EXPECT_FALSE(Resolve(r));
-  EXPECT_EQ(r.MultiPrefix(), "");
-  EXPECT_EQ(r.Continent(), "");
-  EXPECT_EQ(r.Points(), 7);
+  EXPECT_EQ(r.Get(qso::kMultiPrefix), "");
+  EXPECT_EQ(r.Get(qso::kContinent), "");
+  EXPECT_EQ(r.Get(qso::kPoints), 7);
 
   QsoRecord short_call = MakeQso("9A");
   EXPECT_TRUE(Resolve(short_call));
-  EXPECT_EQ(short_call.Points(), 0);  // a short call scores 0 in this contest
+  EXPECT_EQ(short_call.Get(qso::kPoints), 0);  // a short call scores 0 in this contest
 }
 
 TEST_F(ResolvePrefixTest, PickedPrefixCountsAsFound) {
@@ -290,8 +290,8 @@ TEST_F(ResolvePrefixTest, PickedPrefixCountsAsFound) {
   QsoRecord r = MakeQso("9A2X");
   ASSERT_TRUE(
       ResolveQsoPrefix(r, definition_, context_, PrefixLookup{&table_, nullptr, &picked}, nullptr));
-  EXPECT_EQ(r.MultiPrefix(), "4X");
-  EXPECT_EQ(r.Continent(), "AS");
+  EXPECT_EQ(r.Get(qso::kMultiPrefix), "4X");
+  EXPECT_EQ(r.Get(qso::kContinent), "AS");
 }
 
 TEST_F(ResolvePrefixTest, LockedPrefixIsNotTouched) {
@@ -299,7 +299,7 @@ TEST_F(ResolvePrefixTest, LockedPrefixIsNotTouched) {
   bytes[164] = 1;  // PrefixLocked
   bytes[172] = 1;  // ForeignFlag
   QsoRecord r = *QsoRecord::FromBytes(bytes);
-  r.SetMultiPrefix("XY");
+  r.Set(qso::kMultiPrefix, "XY");
   const QsoRecord before = r;
   EXPECT_TRUE(Resolve(r));
   EXPECT_EQ(r, before);
@@ -307,7 +307,7 @@ TEST_F(ResolvePrefixTest, LockedPrefixIsNotTouched) {
   bytes[164] = 0;
   QsoRecord unlocked = *QsoRecord::FromBytes(bytes);
   ASSERT_TRUE(Resolve(unlocked));
-  EXPECT_EQ(unlocked.ForeignFlag(), 0);
+  EXPECT_EQ(unlocked.Get(qso::kForeignFlag), 0);
 }
 
 TEST(PrefixUnknownMessage, InBothLanguages) {
@@ -351,8 +351,8 @@ TEST(SaveCheck, RefusesAnEntryWithoutDateTimeOrValidCall) {
   for (const Case& c : cases) {
     MemoryQsoLog log;
     QsoRecord r = Savable(c.call);
-    r.SetQsoDate(c.date);
-    r.SetQsoTime(c.time);
+    r.Set(qso::kQsoDate, c.date);
+    r.Set(qso::kQsoTime, c.time);
     SaveCheckResult result = SaveCheck(r, definition, 'I', log);
     EXPECT_EQ(result.accepted, c.field == SaveCheckField::kNone) << c.name;
     EXPECT_EQ(result.field, c.field) << c.name;
@@ -366,7 +366,7 @@ TEST(SaveCheck, ListenerLogNeedsTheSecondCall) {
   MemoryQsoLog log;
   QsoRecord r = Savable();
   EXPECT_EQ(SaveCheck(r, definition, 'V', log).field, SaveCheckField::kCall2);
-  r.SetCall2("DL2XYZ");
+  r.Set(qso::kCall2, "DL2XYZ");
   EXPECT_TRUE(SaveCheck(r, definition, 'V', log).accepted);
 }
 

@@ -20,9 +20,9 @@ class MemoryQsoLog : public QsoLogSearch {
  public:
   // Stores a copy of `r` with the next record number; returns that number.
   int32_t Insert(QsoRecord r) {
-    r.SetRecordNo(static_cast<int32_t>(records_.size()) + 1);
+    r.Set(qso::kRecordNo, static_cast<int32_t>(records_.size()) + 1);
     records_.push_back(r);
-    return r.RecordNo();
+    return r.Get(qso::kRecordNo);
   }
 
   // Every read from now on fails with `error`.
@@ -77,7 +77,7 @@ class MemoryQsoLog : public QsoLogSearch {
     key_ = key_number;
     position_ = position;
     *record = records_[entries[position].second];
-    current_ = record->RecordNo();
+    current_ = record->Get(qso::kRecordNo);
     return FileStatus::Ok();
   }
 
@@ -102,11 +102,11 @@ class MemoryQsoLog : public QsoLogSearch {
 inline QsoRecord MakeQso(std::string_view call, char band = 'b', std::string_view mode = "CW",
                          int32_t date = 149295, int32_t time = 8 * 3600) {
   QsoRecord r;
-  r.SetCall(call);
-  r.SetBand(band);
-  r.SetMode(mode);
-  r.SetQsoDate(date);
-  r.SetQsoTime(time);
+  r.Set(qso::kCall, call);
+  r.Set(qso::kBand, band);
+  r.Set(qso::kMode, mode);
+  r.Set(qso::kQsoDate, date);
+  r.Set(qso::kQsoTime, time);
   return r;
 }
 

@@ -101,7 +101,7 @@ TEST_F(QsoLogSearchFile, CheckedStoredQsoStaysCurrentForItsUpdate) {
   Insert(MakeQso("DL2XYZ", 'b', "CW"));
 
   EXPECT_TRUE(Duplicate(a, 'E', 3));  // the QSO on 40 m
-  EXPECT_EQ(log_->current_record(), a.RecordNo());
+  EXPECT_EQ(log_->current_record(), a.Get(qso::kRecordNo));
 
   // Points of a stored QSO that searched the log: the update lands on that QSO.
   QsoRecord k = a;
@@ -109,15 +109,15 @@ TEST_F(QsoLogSearchFile, CheckedStoredQsoStaysCurrentForItsUpdate) {
   const QsoPointsContext context{'K', 1, "G01", ""};
   FileObjectQsoLogSearch search(log_);
   FileStatus status;
-  k.SetPoints(QsoPoints(k, ContestDefinition{}, context, &search, &status));
+  k.Set(qso::kPoints, QsoPoints(k, ContestDefinition{}, context, &search, &status));
   ASSERT_TRUE(status.ok());
-  EXPECT_EQ(log_->current_record(), a.RecordNo());
+  EXPECT_EQ(log_->current_record(), a.Get(qso::kRecordNo));
   ASSERT_TRUE(k.CopyTo(log_->work_buffer()));
   ASSERT_TRUE(log_->UpdateCurrent().ok());
-  ASSERT_TRUE(log_->ReadRecordNumber(a.RecordNo()).ok());
+  ASSERT_TRUE(log_->ReadRecordNumber(a.Get(qso::kRecordNo)).ok());
   const QsoRecord stored = *QsoRecord::FromBytes(log_->image().first(kQsoRecordSize));
   EXPECT_EQ(stored.ReadDok(), "G01");
-  EXPECT_EQ(stored.Points(), 1);
+  EXPECT_EQ(stored.Get(qso::kPoints), 1);
 }
 
 TEST_F(QsoLogSearchFile, FirstQsoWithOwnDokAndNordicSquareOnTheFile) {
@@ -133,12 +133,12 @@ TEST_F(QsoLogSearchFile, FirstQsoWithOwnDokAndNordicSquareOnTheFile) {
   EXPECT_EQ(QsoPoints(second, ContestDefinition{}, k, &search), 0);
 
   QsoRecord n1 = MakeQso("SM1ABC", 'k', "SSB");
-  n1.SetLocator("JP80XX");
-  n1.SetDistanceKm(2500);
+  n1.Set(qso::kLocator, "JP80XX");
+  n1.Set(qso::kDistanceKm, 2500);
   n1 = Insert(n1);
   QsoRecord n2 = MakeQso("SM2ABC", 'k', "SSB");
-  n2.SetLocator("JP80AA");
-  n2.SetDistanceKm(900);
+  n2.Set(qso::kLocator, "JP80AA");
+  n2.Set(qso::kDistanceKm, 900);
   n2 = Insert(n2);
   const QsoPointsContext n{'N', 1, "", ""};
   EXPECT_EQ(QsoPoints(n1, ContestDefinition{}, n, &search), 2500);

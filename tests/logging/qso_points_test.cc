@@ -44,10 +44,10 @@ QsoRecord Build(const PointsCase& c) {
   QsoRecord r = MakeQso(c.call, c.band, c.mode);
   r.WriteDok(c.dok);
   r.WriteReport(QsoReport::kReceived, c.report);
-  r.SetContinent(c.continent);
-  r.SetLocator(c.locator);
-  r.SetDistanceKm(c.km);
-  r.SetMultiPrefix(c.prefix);
+  r.Set(qso::kContinent, c.continent);
+  r.Set(qso::kLocator, c.locator);
+  r.Set(qso::kDistanceKm, c.km);
+  r.Set(qso::kMultiPrefix, c.prefix);
   return r;
 }
 
@@ -215,15 +215,15 @@ TEST(QsoPoints, ListenerClassOfTypeCScoresOne) {
 
 TEST(QsoPoints, BandChangeMarkerScoresNothing) {
   QsoRecord r = MakeQso("DL1ABC");
-  r.SetQsyBand('c');
+  r.Set(qso::kQsyBand, 'c');
   EXPECT_EQ(QsoPoints(r, Lists(), {'D', 1, "", ""}, nullptr), 0);
 }
 
 TEST(QsoPoints, ContextFromTheContestRecord) {
   ContestRecord contest;
-  contest.SetContestType('K');
-  contest.SetParticipationType(3);
-  contest.SetOwnDok("G01");
+  contest.Set(contest::kContestType, 'K');
+  contest.Set(contest::kParticipationType, 3);
+  contest.Set(contest::kOwnDok, "G01");
   const QsoPointsContext context = PointsContextOf(contest, "JO30");
   EXPECT_EQ(context.contest_type, 'K');
   EXPECT_EQ(context.class_number, 3);
@@ -235,8 +235,8 @@ TEST(QsoPoints, ContextFromTheContestRecord) {
 
 QsoRecord Nordic(const char* call, const char* locator, int32_t km, char band = 'k') {
   QsoRecord r = MakeQso(call, band, "SSB");
-  r.SetLocator(locator);
-  r.SetDistanceKm(km);
+  r.Set(qso::kLocator, locator);
+  r.Set(qso::kDistanceKm, km);
   return r;
 }
 
@@ -245,31 +245,31 @@ TEST(NordicSquareBonus, FirstStoredQsoOfItsBandInASquare) {
   MemoryQsoLog log;
   // Stored in this order; in the index JP80AA sorts before JP80XX.
   QsoRecord first = Nordic("SM1ABC", "JP80XX", 2500);
-  first.SetRecordNo(log.Insert(first));
+  first.Set(qso::kRecordNo, log.Insert(first));
   QsoRecord second = Nordic("SM2ABC", "JP80AA", 2500);
-  second.SetRecordNo(log.Insert(second));
+  second.Set(qso::kRecordNo, log.Insert(second));
   QsoRecord other_band = Nordic("SM3ABC", "JP80AA", 600, 'l');
-  other_band.SetRecordNo(log.Insert(other_band));
+  other_band.Set(qso::kRecordNo, log.Insert(other_band));
 
   FileStatus status;
   EXPECT_EQ(QsoPoints(first, Lists(), context, &log, &status), 2500);
   EXPECT_TRUE(status.ok());
-  EXPECT_EQ(log.current(), first.RecordNo());
+  EXPECT_EQ(log.current(), first.Get(qso::kRecordNo));
   EXPECT_EQ(QsoPoints(second, Lists(), context, &log), 2000);
-  EXPECT_EQ(log.current(), second.RecordNo());
+  EXPECT_EQ(log.current(), second.Get(qso::kRecordNo));
   EXPECT_EQ(QsoPoints(other_band, Lists(), context, &log), 1100);
 
   // Not stored yet: no bonus; without a square: no bonus.
   EXPECT_EQ(QsoPoints(Nordic("SM4ABC", "KP00", 100), Lists(), context, &log), 100);
   QsoRecord no_square = Nordic("SM5ABC", "JP", 100);
-  no_square.SetRecordNo(log.Insert(no_square));
+  no_square.Set(qso::kRecordNo, log.Insert(no_square));
   EXPECT_EQ(QsoPoints(no_square, Lists(), context, &log), 100);
 }
 
 TEST(NordicSquareBonus, ReadFailureGivesNoBonusAndIsReported) {
   MemoryQsoLog log;
   QsoRecord first = Nordic("SM1ABC", "JP80XX", 2500);
-  first.SetRecordNo(log.Insert(first));
+  first.Set(qso::kRecordNo, log.Insert(first));
   log.FailWith(kErrShortRead);
   FileStatus status;
   EXPECT_EQ(QsoPoints(first, Lists(), {'N', 1, "", ""}, &log, &status), 2000);
@@ -290,15 +290,15 @@ TEST(FirstQsoWithOwnDok, OnlyTheFirstScores) {
     QsoRecord first = WithDok("DL1ABC", "G01", 200);
     // Before it is stored, it is the first with the own DOK.
     EXPECT_EQ(QsoPoints(first, Lists(), context, &log), 1) << type;
-    first.SetRecordNo(log.Insert(first));
+    first.Set(qso::kRecordNo, log.Insert(first));
     QsoRecord second = WithDok("DL3ABC", "G01", 300);
     EXPECT_EQ(QsoPoints(second, Lists(), context, &log), 0) << type;
-    second.SetRecordNo(log.Insert(second));
+    second.Set(qso::kRecordNo, log.Insert(second));
 
     EXPECT_EQ(QsoPoints(first, Lists(), context, &log), 1) << type;
-    EXPECT_EQ(log.current(), first.RecordNo()) << type;
+    EXPECT_EQ(log.current(), first.Get(qso::kRecordNo)) << type;
     EXPECT_EQ(QsoPoints(second, Lists(), context, &log), 0) << type;
-    EXPECT_EQ(log.current(), second.RecordNo()) << type;
+    EXPECT_EQ(log.current(), second.Get(qso::kRecordNo)) << type;
   }
 }
 
