@@ -617,7 +617,7 @@ void ContestLogSession::ApplyBand(BandCode band) {
 
 EntryView ContestLogSession::SwitchBand(BandCode band) {
   Scope scope(*this);
-  if (!log_ || !definition_.HasBand(band)) return View();
+  if (!log_ || band == kNoBand || (!accept_unlisted_ && !definition_.HasBand(band))) return View();
   ApplyBand(band);
   ShowEntry();
   return View();
@@ -625,7 +625,7 @@ EntryView ContestLogSession::SwitchBand(BandCode band) {
 
 EntryView ContestLogSession::SwitchMode(std::string_view mode) {
   Scope scope(*this);
-  if (!log_ || !definition_.HasMode(mode)) return View();
+  if (!log_ || mode.empty() || (!accept_unlisted_ && !definition_.HasMode(mode))) return View();
   CollectEntry();
   mode_ = std::string(mode);
   free_mode_ = mode_ == kModeDigital;
@@ -700,6 +700,12 @@ void ContestLogSession::ApplyClockDateTime() {
     entry_.Set(qso::kQsoTime, now.seconds);
     fields_[EntryField::kZeit] = TimeText(now.seconds, kTimePicture);
   }
+}
+
+EntryView ContestLogSession::Save() {
+  Scope scope(*this);
+  if (!log_) return View();
+  return SaveEntry();
 }
 
 EntryView ContestLogSession::Escape() {

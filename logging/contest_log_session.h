@@ -129,6 +129,13 @@ class ContestLogSession {
   // (the window opens its list). True when the switch was made.
   bool ToggleBand();
   bool ToggleMode();
+  // The save button: the entry is saved as Enter on its last field saves it (save check,
+  // insert, call-book, next entry); kKept when the save check refuses it.
+  EntryView Save();
+  // Without its mode and band checks the ADIF import takes the band and the mode a file gives
+  // even when the contest does not list them: SwitchBand and SwitchMode then accept any band
+  // code and any mode text.
+  void AcceptUnlistedBandsAndModes(bool accept) { accept_unlisted_ = accept; }
   // Alt+Q or a click on lQSLs.
   EntryView ToggleQsl();
   // F9.
@@ -216,6 +223,7 @@ class ContestLogSession {
   std::string last_examined_call_;
   bool enter_ = false;
   bool filling_ = false;
+  bool accept_unlisted_ = false;
 };
 
 }  // namespace korvelant
