@@ -42,8 +42,9 @@ QsoPointsContext PointsContextOf(const ContestRecord& contest, std::string_view 
 // The searches move the log's position: when `qso` is a stored QSO (RecordNo above 0), it is
 // made the log's current record again afterwards, by its record number, so that a caller that
 // goes on to update it updates this very record (the log's work buffer then holds the QSO as
-// stored, not `qso`). A failed read of the log is stored in *status (when given) and the rule
-// goes on as if the read had found nothing; otherwise *status is ok.
+// stored, not `qso`). A failed read of the log is stored in *status (when given; otherwise it
+// is ok): 'N' then gives no square bonus, and 'K' and 'R' count the QSO as the first with its DOK
+// (the file object has already reported the failure to the user).
 uint16_t QsoPoints(const QsoRecord& qso, const ContestDefinition& definition,
                    const QsoPointsContext& context, QsoLogSearch* log,
                    FileStatus* status = nullptr);
