@@ -284,6 +284,18 @@ TEST_F(ResolvePrefixTest, UnknownCallClearsPrefixAndFailsFromThreeCharacters) {
   EXPECT_EQ(short_call.Get(qso::kPoints), 0);  // a short call scores 0 in this contest
 }
 
+TEST_F(ResolvePrefixTest, LooksTheCallUpAtTheQsoDate) {
+  PrefixRecord old = Prefix("Y2", 229, "DM", "EU");
+  old.valid_to = 142000;  // ended before the QSO
+  table_.AddPrefix(old);
+  QsoRecord r = MakeQso("Y21ABC");
+  EXPECT_FALSE(Resolve(r));
+  // Without a date every record holds.
+  r.Set(qso::kQsoDate, -1);
+  ASSERT_TRUE(Resolve(r));
+  EXPECT_EQ(r.Get(qso::kMultiPrefix), "DM");
+}
+
 TEST_F(ResolvePrefixTest, PickedPrefixCountsAsFound) {
   PrefixMatch picked;
   picked.record = Prefix("4X", 336, "4X", "AS");
