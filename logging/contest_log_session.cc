@@ -618,6 +618,7 @@ void ContestLogSession::ApplyBand(BandCode band) {
 EntryView ContestLogSession::SwitchBand(BandCode band) {
   Scope scope(*this);
   if (!log_ || band == kNoBand || (!accept_unlisted_ && !definition_.HasBand(band))) return View();
+  CollectEntry();  // what was typed so far stays in the fields
   ApplyBand(band);
   ShowEntry();
   return View();
@@ -682,6 +683,7 @@ EntryView ContestLogSession::ClockTick() {
   if (!log_) return View();
   if (contest_.Get(contest::kBandAuto) && fields_[EntryField::kCall].empty()) {
     if (auto b = PeriodBand(); b && *b != band_ && definition_.HasBand(*b)) {
+      CollectEntry();
       ApplyBand(*b);
       ShowEntry();
     }

@@ -407,8 +407,10 @@ TEST_F(LogSession, BandFollowsThePeriodWhileTheCallIsEmpty) {
   session_->ClockTick();
   EXPECT_EQ(session_->current_band(), 'c');  // not while a call is typed
   session_->Escape();
+  Type(EntryField::kName, "Hans");  // typed before the call: the band switch keeps it
   session_->ClockTick();
   EXPECT_EQ(session_->current_band(), 'b');
+  EXPECT_EQ(session_->fields()[EntryField::kName], "Hans");
   EXPECT_EQ(session_->View().lZeit, "09:00:00");
 }
 
