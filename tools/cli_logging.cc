@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,15 +52,12 @@
 #include "storage/files/key_encoding.h"
 #include "storage/files/module_files.h"
 #include "storage/files/qso_log_file.h"
-#include "tools/cli.h"
+#include "tools/cli_support.h"
 
 namespace korvelant::cli {
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitRefused = 1;
-constexpr int kExitStorage = 2;
-constexpr int kExitUsage = 64;
+constexpr int kExitRefused = kExitFaults;
 
 constexpr const char* kNewContestUsage =
     "  new-contest TYPE CLASS --title T --call C [--dok D] [--locator L] [--postcode P]\n"
@@ -88,15 +84,15 @@ constexpr const char* kLogUsage =
 // other commands.
 std::string g_prefix;
 
-void Out(const std::string& windows_text) {
+void Emit(const std::string& windows_text) {
   std::string line = g_prefix.empty() ? std::string() : g_prefix + " ";
   line += Windows1252ToUtf8(windows_text) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), Out());
+  std::fflush(Out());
 }
 
-int StorageFailure(int error) {
-  Out("error " + std::to_string(error));
+int LineStorageFailure(int error) {
+  Emit("error " + std::to_string(error));
   return kExitStorage;
 }
 
@@ -121,10 +117,10 @@ std::string OneLine(std::string_view text) {
 class LineDialogs : public Dialogs {
  public:
   explicit LineDialogs(Dialogs& answers) : answers_(answers) {}
-  void ShowInfo(std::string_view text) override { Out("message " + OneLine(text)); }
-  bool AskYesNo(std::string_view text) override {
-    const bool yes = answers_.AskYesNo(text);
-    Out("question " + OneLine(text) + " -> " + (yes ? "yes" : "no"));
+  void ShowInfo(std::string_view text) override { Emit("message " + OneLine(text)); }
+  bool AskYesNo(std::string_view text, std::string_view caption) override {
+    const bool yes = answers_.AskYesNo(text, caption);
+    Emit("question " + OneLine(text) + " -> " + (yes ? "yes" : "no"));
     return yes;
   }
 
@@ -132,24 +128,17 @@ class LineDialogs : public Dialogs {
   Dialogs& answers_;
 };
 
-// The storage system for one command. A fatal storage error ends the command with
-// "error NNNNN" and exit status 2.
+// The storage system for one command. A fatal storage error ends the command with the line
+// "error NNNNN" (with the line prefix of `enter`) and exit status 2.
 class Storage {
  public:
-  Storage() {
-    SetProgramEnd([](int error) { std::exit(StorageFailure(error)); });
-    status_ = StartStorage();
-    if (status_.ok()) EndStorageStartup();
+  Storage() : session_(false) {
+    SetProgramEnd([](int error) { std::exit(LineStorageFailure(error)); });
   }
-  ~Storage() {
-    if (status_.ok()) StopStorage();
-  }
-  Storage(const Storage&) = delete;
-  Storage& operator=(const Storage&) = delete;
-  const FileStatus& status() const { return status_; }
+  const FileStatus& status() const { return session_.status(); }
 
  private:
-  FileStatus status_;
+  StorageSession session_;
 };
 
 std::optional<int32_t> ContestNumberArg(const std::string& text) {
@@ -181,9 +170,7 @@ struct NewContestOptions {
 };
 
 int NewContestUsageError(const std::string& why) {
-  std::fprintf(stderr, "korvelant-cli new-contest: %s\nusage:\n%s\n", why.c_str(),
-               kNewContestUsage);
-  return kExitUsage;
+  return Usage("new-contest", kNewContestUsage, why);
 }
 
 bool ParseNewContest(const std::vector<std::string>& args, NewContestOptions* o,
@@ -335,7 +322,7 @@ int NewContest(const std::vector<std::string>& args) {
   if (!ParseNewContest(args, &options, &why)) return NewContestUsageError(why);
 
   Storage storage;
-  if (!storage.status().ok()) return StorageFailure(storage.status().error());
+  if (!storage.status().ok()) return LineStorageFailure(storage.status().error());
   Dialogs& answers = CurrentDialogs();
   LineDialogs lines(answers);
   ScopedDialogs scope(&lines);
@@ -345,11 +332,11 @@ int NewContest(const std::vector<std::string>& args) {
   FileObject* contests = nullptr;
   FileObject* evaluations = nullptr;
   if (FileStatus s = AcquireFile("", ModuleFile::kContests, &contests); !s.ok()) {
-    return StorageFailure(s.error());
+    return LineStorageFailure(s.error());
   }
   if (FileStatus s = AcquireFile("", ModuleFile::kEvaluation, &evaluations); !s.ok()) {
     (void)ReleaseFile(contests);
-    return StorageFailure(s.error());
+    return LineStorageFailure(s.error());
   }
 
   // "Neu": a cleared record of the type, starting today, and the reminder of new versions.
@@ -389,10 +376,10 @@ int NewContest(const std::vector<std::string>& args) {
   if (form.CloseClick() == CloseResult::kClose) {
     SetProgramLocalTimeOffset(form.local_time_offset());
     (void)SaveSuiteSettings("", today);
-    Out("created " + std::to_string(contest.Get(contest::kContestNumber)));
+    Emit("created " + std::to_string(contest.Get(contest::kContestNumber)));
     result = kExitOk;
   } else {
-    Out("refused");
+    Emit("refused");
   }
   (void)ReleaseFile(evaluations);
   (void)ReleaseFile(contests);
@@ -469,8 +456,7 @@ std::optional<std::vector<std::string>> Tokens(std::string_view line) {
 }
 
 int EnterUsageError(const std::string& why) {
-  std::fprintf(stderr, "korvelant-cli enter: %s\nusage:\n%s\n", why.c_str(), kEnterUsage);
-  return kExitUsage;
+  return Usage("enter", kEnterUsage, why);
 }
 
 class EnterRun {
@@ -485,14 +471,14 @@ class EnterRun {
     if (continuation) line = std::string(TrimBlanks(line.substr(1)));
     auto tokens = Tokens(Utf8ToWindows1252(line));
     if (!tokens) {
-      Out("error unbalanced quotes");
+      Emit("error unbalanced quotes");
       return false;
     }
     if (tokens->empty()) return true;
     const std::string& first = (*tokens)[0];
     if (!continuation && IsCommandLine(*tokens)) return Command(*tokens);
     if (!session_.is_open()) {
-      Out("error the contest is closed");
+      Emit("error the contest is closed");
       return false;
     }
     if (!continuation && kept_) session_.Escape();
@@ -502,6 +488,8 @@ class EnterRun {
   }
 
   bool closed() const { return !session_.is_open(); }
+  // The error number of a failed insert or close; the run stops there.
+  int storage_error() const { return storage_error_; }
 
  private:
   static bool IsCommandLine(const std::vector<std::string>& tokens) {
@@ -518,7 +506,7 @@ class EnterRun {
     if (token.rfind("band=", 0) == 0) {
       const BandCode band = BandCodeFromText(value);
       if (band == kNoBand || !session_.definition().HasBand(band)) {
-        Out("error band \"" + value + "\" is not a band of the contest");
+        Emit("error band \"" + value + "\" is not a band of the contest");
         return false;
       }
       session_.SwitchBand(band);
@@ -526,7 +514,7 @@ class EnterRun {
     }
     const std::string mode = UpperCase1252(value);
     if (!session_.definition().HasMode(mode)) {
-      Out("error mode \"" + value + "\" is not a mode of the contest");
+      Emit("error mode \"" + value + "\" is not a mode of the contest");
       return false;
     }
     session_.SwitchMode(mode);
@@ -540,20 +528,20 @@ class EnterRun {
       for (size_t i = 1; i < tokens.size(); ++i) text += (i > 1 ? " " : "") + tokens[i];
       auto moment = ParseMoment(text);
       if (!moment) {
-        Out("error clock needs DD.MM.YYYY HH:MM:SS");
+        Emit("error clock needs DD.MM.YYYY HH:MM:SS");
         return false;
       }
       clock_.Set(*moment);
       if (session_.is_open()) session_.ClockTick();
-      Out("ok");
+      Emit("ok");
       return true;
     }
     if (tokens.size() != 1 && (t == "esc" || t == "qsl" || t == "close")) {
-      Out("error " + t + " takes no value");
+      Emit("error " + t + " takes no value");
       return false;
     }
     if (!session_.is_open()) {
-      Out("error the contest is closed");
+      Emit("error the contest is closed");
       return false;
     }
     if (t == "esc") {
@@ -562,13 +550,17 @@ class EnterRun {
     } else if (t == "qsl") {
       session_.ToggleQsl();
     } else if (t == "close") {
-      if (FileStatus s = session_.Close(); !s.ok()) std::exit(StorageFailure(s.error()));
+      if (FileStatus s = session_.Close(); !s.ok()) {
+        storage_error_ = s.error();
+        LineStorageFailure(s.error());
+        return false;
+      }
     } else {
       bool ok = true;
       for (const std::string& token : tokens) ok = SwitchToken(token) && ok;
       if (!ok) return false;
     }
-    Out("ok");
+    Emit("ok");
     return true;
   }
 
@@ -576,15 +568,17 @@ class EnterRun {
   bool Finished(const EntryView& view) {
     switch (view.outcome) {
       case EntryOutcome::kSaved:
-        Out("saved " + std::to_string(view.saved.Get(qso::kQsoNo)) + " " + Pair("call", view.saved.Get(qso::kCall)) +
+        Emit("saved " + std::to_string(view.saved.Get(qso::kQsoNo)) + " " + Pair("call", view.saved.Get(qso::kCall)) +
             " band=" + BandCodeText(view.saved.Get(qso::kBand)) + " " + Pair("mode", view.saved.Get(qso::kMode)) +
             " points=" + std::to_string(view.saved.Get(qso::kPoints)));
         return true;
       case EntryOutcome::kCleared:
-        Out("cleared");
+        Emit("cleared");
         return true;
       case EntryOutcome::kStorageFailed:
-        std::exit(StorageFailure(view.storage.error()));
+        storage_error_ = view.storage.error();
+        LineStorageFailure(view.storage.error());
+        return true;
       default:
         return false;
     }
@@ -600,12 +594,12 @@ class EnterRun {
       const size_t eq = token.find('=');
       const auto field = FieldFromToken(token.substr(0, eq));
       if (eq == std::string::npos || !field) {
-        Out("error unknown token \"" + token + "\"");
+        Emit("error unknown token \"" + token + "\"");
         ok = false;
         continue;
       }
       if (!session_.layout().IsEditable(*field)) {
-        Out("ignored " + std::string(FieldToken(*field)));
+        Emit("ignored " + std::string(FieldToken(*field)));
         continue;
       }
       const std::string value = token.substr(eq + 1);
@@ -619,7 +613,7 @@ class EnterRun {
     EntryView view = saving ? session_.LeaveField(*saving, true) : session_.View();
     if (!Finished(view)) {
       kept_ = true;
-      Out("kept");
+      Emit("kept");
     }
     return ok;
   }
@@ -627,6 +621,7 @@ class EnterRun {
   ContestLogSession& session_;
   CliClock& clock_;
   bool kept_ = false;
+  int storage_error_ = 0;
 };
 
 int Enter(const std::vector<std::string>& args) {
@@ -646,7 +641,7 @@ int Enter(const std::vector<std::string>& args) {
   ScopedClock clock_scope(&clock);
 
   Storage storage;
-  if (!storage.status().ok()) return StorageFailure(storage.status().error());
+  if (!storage.status().ok()) return LineStorageFailure(storage.status().error());
   Dialogs& answers = CurrentDialogs();
   LineDialogs lines(answers);
   ScopedDialogs dialogs_scope(&lines);
@@ -657,14 +652,14 @@ int Enter(const std::vector<std::string>& args) {
   FileObject* contests = nullptr;
   FileObject* evaluations = nullptr;
   if (FileStatus s = AcquireFile("", ModuleFile::kContests, &contests); !s.ok()) {
-    return StorageFailure(s.error());
+    return LineStorageFailure(s.error());
   }
   if (FileStatus s = AcquireFile("", ModuleFile::kEvaluation, &evaluations); !s.ok()) {
-    return StorageFailure(s.error());
+    return LineStorageFailure(s.error());
   }
   ContestRecord contest;
   if (FileStatus s = ReadContest(contests, *number, &contest); !s.ok()) {
-    if (!s.not_found()) return StorageFailure(s.error());
+    if (!s.not_found()) return LineStorageFailure(s.error());
     return EnterUsageError("no contest " + args[0]);
   }
   if (!IsLoggable(contest.Get(contest::kContestType))) {
@@ -672,7 +667,7 @@ int Enter(const std::vector<std::string>& args) {
   }
   // "Starten": the evaluation record, the definition of the contest's type and class.
   if (FileStatus s = EnsureEvaluationRecord(*evaluations, contest.Get(contest::kContestNumber)); !s.ok()) {
-    return StorageFailure(s.error());
+    return LineStorageFailure(s.error());
   }
   EvaluationRecord evaluation =
       *EvaluationRecord::FromBytes(evaluations->work_buffer().first(kEvaluationRecordLength));
@@ -680,7 +675,7 @@ int Enter(const std::vector<std::string>& args) {
   CatalogueBuild build = BuildDefinitionForContest(contest, own_locator, today);
   if (!build.Message.empty()) ShowInfo(build.Message);
 
-  auto beep = [] { Out("beep"); };
+  auto beep = [] { Emit("beep"); };
   ContestEntryRules rules(build.Definition, contest, own_locator, ProgramPrefixData(), nullptr,
                           beep);
   SessionServices services;
@@ -690,22 +685,26 @@ int Enter(const std::vector<std::string>& args) {
   services.own_locator = own_locator;
   services.local_time_offset_hours = ProgramLocalTimeOffset();
   ContestLogSession session(build.Definition, contest, evaluation, rules, services);
-  if (FileStatus s = session.OpenContestLog(); !s.ok()) return StorageFailure(s.error());
+  if (FileStatus s = session.OpenContestLog(); !s.ok()) return LineStorageFailure(s.error());
 
   EnterRun run(session, clock);
   bool error = false;
   int line_number = 0;
-  for (std::string line; std::getline(std::cin, line);) {
+  for (std::string line; ReadLine(&line);) {
     ++line_number;
     g_prefix = std::to_string(line_number);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // Without a set clock, the one-second timer has fired between two lines.
     if (!clock.fixed() && session.is_open()) session.ClockTick();
     if (!run.Line(line)) error = true;
+    if (run.storage_error() != 0) {
+      g_prefix.clear();
+      return kExitStorage;
+    }
   }
   g_prefix = "end";
   if (session.is_open()) {
-    if (FileStatus s = session.Close(); !s.ok()) return StorageFailure(s.error());
+    if (FileStatus s = session.Close(); !s.ok()) return LineStorageFailure(s.error());
   }
   RemoveProgramPrefixData();
   (void)ReleaseFile(evaluations);
@@ -743,31 +742,29 @@ std::string QsoLine(const QsoRecord& q) {
 int Log(const std::vector<std::string>& args) {
   auto number = args.size() == 1 ? ContestNumberArg(args[0]) : std::nullopt;
   if (!number) {
-    std::fprintf(stderr, "korvelant-cli log: CONTESTNO is required\nusage:\n%s\n", kLogUsage);
-    return kExitUsage;
+    return Usage("log", kLogUsage, "CONTESTNO is required");
   }
   Storage storage;
-  if (!storage.status().ok()) return StorageFailure(storage.status().error());
+  if (!storage.status().ok()) return LineStorageFailure(storage.status().error());
   FileObject* contests = nullptr;
   if (FileStatus s = AcquireFile("", ModuleFile::kContests, &contests); !s.ok()) {
-    return StorageFailure(s.error());
+    return LineStorageFailure(s.error());
   }
   ContestRecord contest;
   FileStatus found = ReadContest(contests, *number, &contest);
   (void)ReleaseFile(contests);
   if (!found.ok()) {
-    if (!found.not_found()) return StorageFailure(found.error());
-    std::fprintf(stderr, "korvelant-cli log: no contest %s\n", args[0].c_str());
-    return kExitUsage;
+    if (!found.not_found()) return LineStorageFailure(found.error());
+    return Usage("log", kLogUsage, "no contest " + args[0]);
   }
   FileObject* log = nullptr;
-  if (FileStatus s = AcquireQsoLog("", *number, &log); !s.ok()) return StorageFailure(s.error());
+  if (FileStatus s = AcquireQsoLog("", *number, &log); !s.ok()) return LineStorageFailure(s.error());
   FileStatus s = log->ReadFirst(kQsoKeyRecordNumber);
   for (; s.ok(); s = log->ReadNext(kQsoKeyRecordNumber)) {
-    Out(QsoLine(*QsoRecord::FromBytes(log->image().first(kQsoRecordSize))));
+    Emit(QsoLine(*QsoRecord::FromBytes(log->image().first(kQsoRecordSize))));
   }
-  if (!s.not_found()) return StorageFailure(s.error());
-  if (FileStatus r = ReleaseFile(log); !r.ok()) return StorageFailure(r.error());
+  if (!s.not_found()) return LineStorageFailure(s.error());
+  if (FileStatus r = ReleaseFile(log); !r.ok()) return LineStorageFailure(r.error());
   return kExitOk;
 }
 
