@@ -65,8 +65,9 @@ std::string AdifText(int n) {
     char time[8];
     std::snprintf(time, sizeof time, "%02d%02d", minute / 60, minute % 60);
     const std::string mode = modes[i % 3];
-    file += "<CALL:" + std::to_string(call.size()) + ">" + call + "<QSO_DATE:8>20261003<TIME_ON:4>" +
-            time + "<BAND:3>80m<FREQ:5>3.560<MODE:" + std::to_string(mode.size()) + ">" + mode +
+    file += "<CALL:" + std::to_string(call.size()) + ">" + call +
+            "<QSO_DATE:8>20261003<TIME_ON:4>" + time +
+            "<BAND:3>80m<FREQ:5>3.560<MODE:" + std::to_string(mode.size()) + ">" + mode +
             "<RST_SENT:3>599<RST_RCVD:3>599<DOK:3>I" + std::to_string(10 + i % 40) +
             "<NAME:4>Hans<EOR>\r\n";
   }
@@ -150,7 +151,8 @@ int Run(int n, const fs::path& folder) {
 
   std::printf("qsos %d\n", n);
   std::printf("adif_read_s %.3f\n", read_s);
-  std::printf("adif_import_s %.3f (read, check, enter, insert, flush every %zu)\n", import_s, kBatch);
+  std::printf("adif_import_s %.3f (read, check, enter, insert, flush every %zu)\n", import_s,
+              kBatch);
   std::printf("adif_import_per_qso_ms %.3f\n", 1000.0 * import_s / n);
   std::printf("sqlite_inserts_s %.3f (look-up and insert, commit every %zu)\n", peer_s, kBatch);
   std::printf("adif_import_cpu_s %.3f\n", import_cpu_s);

@@ -16,8 +16,8 @@
 namespace korvelant {
 namespace {
 
-constexpr std::string_view kFixedItems[] = {"CALL", "QSO_DATE", "TIME_ON", "RST_SENT",
-                                            "RST_RCVD", "BAND", "FREQ", "MODE"};
+constexpr std::string_view kFixedItems[] = {"CALL",     "QSO_DATE", "TIME_ON", "RST_SENT",
+                                            "RST_RCVD", "BAND",     "FREQ",    "MODE"};
 
 // The caption of a received part without the "&1 : " the window puts in front of it.
 std::string BareCaption(const std::string& caption) {
@@ -28,20 +28,21 @@ std::string BareCaption(const std::string& caption) {
   return caption;
 }
 
-std::string Digits(std::string_view text) {
-  return std::string(text);
-}
-
 // "yyyymmdd" or "yymmdd" as "dd.mm.yy"; any other text as it is.
 std::string DateValue(std::string_view v) {
-  if (v.size() == 8) return Digits(v.substr(6, 2)) + "." + Digits(v.substr(4, 2)) + "." + Digits(v.substr(2, 2));
-  if (v.size() == 6) return Digits(v.substr(4, 2)) + "." + Digits(v.substr(2, 2)) + "." + Digits(v.substr(0, 2));
+  if (v.size() == 8)
+    return std::string(v.substr(6, 2)) + "." + std::string(v.substr(4, 2)) + "." +
+           std::string(v.substr(2, 2));
+  if (v.size() == 6)
+    return std::string(v.substr(4, 2)) + "." + std::string(v.substr(2, 2)) + "." +
+           std::string(v.substr(0, 2));
   return std::string(v);
 }
 
 // "hhmmss" or "hhmm" as "hh:mm"; any other text as it is.
 std::string TimeValue(std::string_view v) {
-  if (v.size() == 6 || v.size() == 4) return Digits(v.substr(0, 2)) + ":" + Digits(v.substr(2, 2));
+  if (v.size() == 6 || v.size() == 4)
+    return std::string(v.substr(0, 2)) + ":" + std::string(v.substr(2, 2));
   return std::string(v);
 }
 
@@ -70,10 +71,9 @@ std::string AdifFieldItem::Text() const {
 }
 
 AdifMapping::AdifMapping(const ContestDefinition& definition, char contest_type) {
-  const AdifLogField fixed[] = {AdifLogField::kCall,    AdifLogField::kQsoDate,
-                                AdifLogField::kTimeOn,  AdifLogField::kRstSent,
-                                AdifLogField::kRstRcvd, AdifLogField::kBand,
-                                AdifLogField::kFreq,    AdifLogField::kMode};
+  const AdifLogField fixed[] = {
+      AdifLogField::kCall,    AdifLogField::kQsoDate, AdifLogField::kTimeOn, AdifLogField::kRstSent,
+      AdifLogField::kRstRcvd, AdifLogField::kBand,    AdifLogField::kFreq,   AdifLogField::kMode};
   for (size_t i = 0; i < std::size(fixed); ++i) {
     fields_.push_back({fixed[i], std::string(kFixedItems[i]), ""});
   }
@@ -194,7 +194,8 @@ bool AdifBandAccepted(const ContestDefinition& definition, std::string_view freq
                       std::string_view band) {
   const std::string freq_text(TrimBlanks(freq));
   const std::string band_text = UpperCase1252(TrimBlanks(band));
-  const BandCode by_freq = freq_text.empty() ? kNoBand : BandCodeFromFrequency(TextToReal(freq_text));
+  const BandCode by_freq =
+      freq_text.empty() ? kNoBand : BandCodeFromFrequency(TextToReal(freq_text));
   const BandCode by_text = band_text.empty() ? kNoBand : BandCodeFromText(band_text);
   for (char code : definition.BandList()) {
     if (!freq_text.empty() && by_freq == code) return true;
@@ -266,7 +267,8 @@ class RecordImport {
     const std::string freq = AdifFieldValue(record, mapping_, "FREQ", "");
     const std::string band = AdifFieldValue(record, mapping_, "BAND", "");
     if (!no_check_ && !AdifModeAccepted(definition_, mode)) return AdifRecordOutcome::kModeError;
-    if (!no_check_ && !AdifBandAccepted(definition_, freq, band)) return AdifRecordOutcome::kBandError;
+    if (!no_check_ && !AdifBandAccepted(definition_, freq, band))
+      return AdifRecordOutcome::kBandError;
 
     if (entry_dirty_) session_.Escape();
     entry_dirty_ = true;
@@ -298,7 +300,8 @@ class RecordImport {
       const std::string name = mapping_.PartName(part);
       // A received part takes the file's value or nothing: what the call-book filled in on
       // leaving the call does not stand for the file.
-      const std::string value = name.empty() ? std::string() : AdifFieldValue(record, mapping_, name, "");
+      const std::string value =
+          name.empty() ? std::string() : AdifFieldValue(record, mapping_, name, "");
       session_.FieldChanged(ReceivedPart(listener_, part), value);
     }
 
@@ -341,8 +344,8 @@ class RecordImport {
   // Why the save check refused the entry: a duplicate, or something else.
   bool IsDuplicate() {
     FileObjectQsoLogSearch log(session_.log());
-    const SaveCheckResult check =
-        SaveCheck(session_.entry(), definition_, session_.contest().Get(contest::kContestType), log);
+    const SaveCheckResult check = SaveCheck(session_.entry(), definition_,
+                                            session_.contest().Get(contest::kContestType), log);
     return check.field == SaveCheckField::kDuplicate;
   }
 
@@ -359,7 +362,8 @@ class RecordImport {
 
 AdifImportResult ImportAdif(ContestLogSession& session, const AdifMapping& mapping,
                             const std::vector<AdifRecord>& records,
-                            const AdifImportOptions& options, const AdifImportProgressFn& progress) {
+                            const AdifImportOptions& options,
+                            const AdifImportProgressFn& progress) {
   AdifImportResult result;
   if (!session.is_open()) return result;
   const size_t batch = std::max<size_t>(options.batch_size, 1);

@@ -32,9 +32,10 @@ inline constexpr char kAdifImportCaption[] = "ADIF-Import";
 inline constexpr char kAdifFileMissing[] = "Datei existiert nicht";
 inline constexpr char kAdifOpenFilter[] = "ADIF-Datei (*.adi, *.adif)|*.ADI;*.ADIF";
 inline constexpr char kAdifDefaultExtension[] = "*.adi";
-inline constexpr char kAdifNoCheckCaption[] = "keine Mode/Band-\xDC"
-                                              "berpr\xFC"
-                                              "fung";
+inline constexpr char kAdifNoCheckCaption[] =
+    "keine Mode/Band-\xDC"
+    "berpr\xFC"
+    "fung";
 
 // What an item of the field list stands for.
 enum class AdifLogField {
@@ -134,7 +135,7 @@ bool AdifBandAccepted(const ContestDefinition& definition, std::string_view freq
 std::string AdifFrequencyText(std::string_view freq, std::string_view band);
 
 struct AdifImportOptions {
-  bool no_check = false;   // "keine Mode/Band-Überprüfung"
+  bool no_check = false;    // "keine Mode/Band-Überprüfung"
   size_t batch_size = 500;  // QSOs saved between two flushes of the QSO log (0 counts as 1)
 };
 
@@ -155,7 +156,14 @@ struct AdifImportCounts {
 std::string AdifImportMessage(const AdifImportCounts& counts);
 
 // How one record ended.
-enum class AdifRecordOutcome { kImported, kDuplicate, kRefused, kBandError, kModeError, kStorageFailed };
+enum class AdifRecordOutcome {
+  kImported,
+  kDuplicate,
+  kRefused,
+  kBandError,
+  kModeError,
+  kStorageFailed
+};
 
 struct AdifImportProgress {
   size_t done = 0;   // records handled
@@ -168,8 +176,8 @@ using AdifImportProgressFn = std::function<bool(const AdifImportProgress&)>;
 
 struct AdifImportResult {
   AdifImportCounts counts;
-  FileStatus storage;      // the failed insert or flush; the import stopped there
-  bool stopped = false;    // the progress function asked to stop
+  FileStatus storage;    // the failed insert or flush; the import stopped there
+  bool stopped = false;  // the progress function asked to stop
   size_t records_done = 0;
 };
 

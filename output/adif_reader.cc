@@ -151,7 +151,8 @@ std::vector<std::string> SplitAdifRecords(std::string_view text) {
     }
     if (start > 0) pending.erase(0, start);
     // A marker may still be completed by the next line: search again from its possible start.
-    search_from = pending.size() >= kEndOfRecord.size() ? pending.size() - kEndOfRecord.size() + 1 : 0;
+    search_from =
+        pending.size() >= kEndOfRecord.size() ? pending.size() - kEndOfRecord.size() + 1 : 0;
   }
   return records;
 }

@@ -196,8 +196,8 @@ FileStatus StoreSummary(OpenFiles& files, int32_t contest_recno, const ContestRe
   if (FileStatus s = files.contests->ReadRecordNumber(contest_recno); !s.ok()) return s;
   (void)contest.CopyTo(files.contests->work_buffer());
   if (FileStatus s = files.contests->UpdateCurrent(); !s.ok()) return s;
-  if (FileStatus s = files.evaluations->ReadExact(
-          1, NumberToKey(evaluation.Get(evaluation::kContestNumber)));
+  if (FileStatus s =
+          files.evaluations->ReadExact(1, NumberToKey(evaluation.Get(evaluation::kContestNumber)));
       !s.ok()) {
     return s;
   }
@@ -240,7 +240,8 @@ int ImportAdifCommand(const std::vector<std::string>& args) {
   }
   const int32_t contest_recno = files.contests->current_record();
   if (!IsLoggable(contest.Get(contest::kContestType))) {
-    std::fprintf(stderr, "korvelant-cli import-adif: contest %s has no contest type of the catalogue\n",
+    std::fprintf(stderr,
+                 "korvelant-cli import-adif: contest %s has no contest type of the catalogue\n",
                  args[0].c_str());
     return kExitMissing;
   }
@@ -267,7 +268,8 @@ int ImportAdifCommand(const std::vector<std::string>& args) {
   }
 
   // "Starten": the evaluation record and the logging window's session.
-  if (FileStatus s = EnsureEvaluationRecord(*files.evaluations, contest.Get(contest::kContestNumber));
+  if (FileStatus s =
+          EnsureEvaluationRecord(*files.evaluations, contest.Get(contest::kContestNumber));
       !s.ok()) {
     return StorageFailure(s.error());
   }
@@ -287,8 +289,8 @@ int ImportAdifCommand(const std::vector<std::string>& args) {
   AdifImportOptions options;
   options.no_check = a.no_check;
   int64_t durable_told = 0;
-  const AdifImportResult result = ImportAdif(
-      session, mapping, file->records, options, [&](const AdifImportProgress& p) {
+  const AdifImportResult result =
+      ImportAdif(session, mapping, file->records, options, [&](const AdifImportProgress& p) {
         if (p.counts.durable != durable_told) {
           durable_told = p.counts.durable;
           Line(stderr, "durable " + std::to_string(durable_told));

@@ -1,5 +1,7 @@
 // The ADIF import: the field mapping of the dialog, the values and checks of a record, and whole
 // imports through the entry cycle on a real QSO log in a temporary data directory.
+#include "output/adif_import.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -18,7 +20,6 @@
 #include "config/contest_definition_build.h"
 #include "logging/contest_entry_rules.h"
 #include "logging/contest_log_session.h"
-#include "output/adif_import.h"
 #include "output/adif_reader.h"
 #include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/retry_decision.h"
@@ -136,8 +137,8 @@ TEST(AdifChecks, ModesOfTheContestAndDigital) {
     const char* mode;
     bool accepted;
   };
-  for (const Case& c : {Case{"CW", true}, Case{"cw", true}, Case{"RTTY", true},
-                        Case{"PSK31", true}, Case{"FT8", true}, Case{"FM", false}, Case{"", false}}) {
+  for (const Case& c : {Case{"CW", true}, Case{"cw", true}, Case{"RTTY", true}, Case{"PSK31", true},
+                        Case{"FT8", true}, Case{"FM", false}, Case{"", false}}) {
     EXPECT_EQ(AdifModeAccepted(d, c.mode), c.accepted) << c.mode;
   }
   d.Modes = {};
@@ -233,8 +234,8 @@ class AdifImportRun : public testing::Test {
     services.dialogs = &dialogs_;
     services.data_directory = dir_;
     services.own_locator = "JO43AA";
-    session_ = std::make_unique<ContestLogSession>(definition_, contest_, evaluation_, *rules_,
-                                                   services);
+    session_ =
+        std::make_unique<ContestLogSession>(definition_, contest_, evaluation_, *rules_, services);
     ASSERT_TRUE(session_->OpenContestLog().ok());
     mapping_ = std::make_unique<AdifMapping>(definition_, 'I');
   }
@@ -338,7 +339,8 @@ TEST_F(AdifImportRun, CountsDuplicatesRefusalsBandAndModeErrorsApart) {
   EXPECT_EQ(q[1].Get(qso::kCall), "DL4DDD");
   // The duplicate said so while it was entered, as it does while typing.
   bool dupe_message = false;
-  for (const std::string& t : dialogs_.Texts()) dupe_message |= t.find("bereits") != std::string::npos;
+  for (const std::string& t : dialogs_.Texts())
+    dupe_message |= t.find("bereits") != std::string::npos;
   EXPECT_TRUE(dupe_message);
 }
 

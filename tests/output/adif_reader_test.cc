@@ -1,12 +1,12 @@
 // The ADIF reader over awkward files: headers, comments, records over several lines and many on
 // one line, values with "<", lengths missing or wrong, both character sets, a large file.
+#include "output/adif_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
-
-#include "output/adif_reader.h"
 
 namespace korvelant {
 namespace {
@@ -79,15 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "<CALL_WKD:4>DL9Z<FREQ_RX:5>7.010<CALL:4>DL1A<FREQ:5>7.020<EOR>",
                   {"CALL_WKD=DL9Z;FREQ_RX=7.010;CALL=DL1A;FREQ=7.020"}},
         SplitCase{"StrayLessThanBeforeATag", "<junk<CALL:4>DL1A<EOR>", {"CALL=DL1A"}},
-        SplitCase{"EmptyFile", "", {}},
-        SplitCase{"OnlyAHeader", "ADIF\n<EOH>\n", {}}),
+        SplitCase{"EmptyFile", "", {}}, SplitCase{"OnlyAHeader", "ADIF\n<EOH>\n", {}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(AdifReader, TagsInFirstSeenOrderOnce) {
   const AdifFile file = ReadAdif(
       "<EOH><CALL:4>DL1A<MODE:2>CW<EOR><APP_N1MM_EXCH:3>I05<CALL:4>DL2B<SUBMODE:3>USB<EOR>");
-  EXPECT_EQ(file.tags,
-            (std::vector<std::string>{"CALL", "MODE", "APP_N1MM_EXCH", "SUBMODE"}));
+  EXPECT_EQ(file.tags, (std::vector<std::string>{"CALL", "MODE", "APP_N1MM_EXCH", "SUBMODE"}));
 }
 
 TEST(AdifReader, FirstValueOfATagCounts) {
@@ -115,13 +113,13 @@ TEST(AdifReader, Windows1252FileIsReadUnchanged) {
 
 TEST(AdifReader, Utf8Validity) {
   EXPECT_TRUE(IsValidUtf8("plain"));
-  EXPECT_TRUE(IsValidUtf8("\xE2\x82\xAC"));        // euro sign
-  EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x93\xA1"));    // a four-byte character
-  EXPECT_FALSE(IsValidUtf8("\xFC"));               // Windows-1252 ü
-  EXPECT_FALSE(IsValidUtf8("\xC3"));               // cut off
-  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));           // overlong
-  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));       // surrogate
-  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));   // above U+10FFFF
+  EXPECT_TRUE(IsValidUtf8("\xE2\x82\xAC"));       // euro sign
+  EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x93\xA1"));   // a four-byte character
+  EXPECT_FALSE(IsValidUtf8("\xFC"));              // Windows-1252 ü
+  EXPECT_FALSE(IsValidUtf8("\xC3"));              // cut off
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));          // overlong
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
+  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
 }
 
 TEST(AdifReader, TenMegabyteFileOnOneLineReadsInLinearTime) {

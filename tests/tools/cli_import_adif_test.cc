@@ -65,9 +65,9 @@ class CliImportAdif : public testing::Test {
   }
 
   void CreateNordsee() {
-    CliRun run = Run({"new-contest", "I", "1", "--title", "KW Nordsee", "--call", "DL1XYZ",
-                      "--dok", "I01", "--postcode", "26121", "--place", "Oldenburg",
-                      "--computer-time", "utc"});
+    CliRun run =
+        Run({"new-contest", "I", "1", "--title", "KW Nordsee", "--call", "DL1XYZ", "--dok", "I01",
+             "--postcode", "26121", "--place", "Oldenburg", "--computer-time", "utc"});
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.out.back(), "created 1");
   }
@@ -79,7 +79,8 @@ constexpr char kFile[] =
     "Exported by hand\r\n<ADIF_VER:5>3.1.0\r\n<EOH>\r\n"
     "<CALL:6>DL1ABC<QSO_DATE:8>20261003<TIME_ON:4>0815<BAND:3>80M<MODE:2>CW"
     "<SRX_STRING:3>I05<NAME:6>J\xC3\xBCrgen<EOR>"
-    "<CALL:6>DL1ABC<QSO_DATE:8>20261003<TIME_ON:4>0816<BAND:3>80M<MODE:2>CW<SRX_STRING:3>I05<EOR>\r\n"
+    "<CALL:6>DL1ABC<QSO_DATE:8>20261003<TIME_ON:4>0816<BAND:3>80M<MODE:2>CW<SRX_STRING:3>I05<EOR>"
+    "\r\n"
     "<CALL:6>DL2ABC<QSO_DATE:8>20261003<TIME_ON:4>0817<BAND:3>20M<MODE:2>CW<EOR>\r\n"
     "<CALL:6>DL3ABC<QSO_DATE:8>20261003<TIME_ON:4>0818<FREQ:5>3.555<MODE:2>FM<EOR>\r\n"
     "<CALL:6>DL4ABC<QSO_DATE:8>20261003<TIME_ON:4>0819<FREQ:5>3.555<MODE:3>SSB"
@@ -103,10 +104,10 @@ TEST_F(CliImportAdif, ImportsWithTheFinalMessageAndTheMessagesInFileOrder) {
   Write("log.adi", kFile);
   CliRun run = Run({"import-adif", "1", "log.adi", "--map", "SRX_STRING=DOK"});
   ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, (std::vector<std::string>{"2 Datens\xC3\xA4tze importiert", "1 Calls doppelt",
-                                               "1 fehlende oder falsche Bandangaben",
-                                               "1 fehlende oder falsche Modeangaben",
-                                               "durable 2"}));
+  EXPECT_EQ(run.out,
+            (std::vector<std::string>{"2 Datens\xC3\xA4tze importiert", "1 Calls doppelt",
+                                      "1 fehlende oder falsche Bandangaben",
+                                      "1 fehlende oder falsche Modeangaben", "durable 2"}));
   // The duplicate's message belongs to the second record; every message names its record, in
   // file order.
   size_t last_record = 0;
@@ -221,7 +222,8 @@ TEST_F(CliImportAdif, KillDuringALongImportLosesNothingReportedDurable) {
   std::set<std::string> stored;
   for (const std::string& line : log.out) {
     const size_t at = line.find(" call=");
-    if (at != std::string::npos) stored.insert(line.substr(at + 6, line.find(' ', at + 6) - at - 6));
+    if (at != std::string::npos)
+      stored.insert(line.substr(at + 6, line.find(' ', at + 6) - at - 6));
   }
   for (const std::string& call : durable_calls) EXPECT_TRUE(stored.count(call)) << call;
   std::printf("durable before the kills: %zu QSOs, in the log: %zu\n", durable_calls.size(),
