@@ -562,6 +562,7 @@ EntryView ContestLogSession::SaveEntry() {
   }
   qso.Set(qso::kPoints, rules_.QsoPoints(qso));
   qso.Set(qso::kRecordNo, 0);
+  if (services_.before_insert) services_.before_insert(qso);
 
   log_->ClearBuffer();
   (void)qso.CopyTo(log_->work_buffer());

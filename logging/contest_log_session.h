@@ -48,6 +48,9 @@ struct SessionServices {
   std::string data_directory;        // "" = the working directory
   std::string own_locator;           // the suite's own locator
   int local_time_offset_hours = 0;   // 0, or the contest's offset when the computer runs local
+  // Sees the complete record just before its insert (the logging window evaluates its
+  // multipliers there, so that the new-multiplier marks are stored with the QSO). May be empty.
+  std::function<void(QsoRecord&)> before_insert;
 };
 
 // What an event did to the entry.
