@@ -61,9 +61,8 @@ std::string QsoGridLine(const QsoRecord& q) {
   line += q.Get(qso::kCall) + ";" + BandName(q.Get(qso::kBand)) + ";" + q.Get(qso::kMode) + ";";
   line += q.ReadReport(QsoReport::kSent) + ";" + q.ReadReport(QsoReport::kReceived) + ";";
   line += q.Get(qso::kNewMultiMark1) + " " + q.Get(qso::kNewMultiMark2) + ";";
-  line += std::to_string(q.Get(qso::kPoints)) + ";";
   const char send = q.Get(qso::kQslSend);
-  line += std::string(1, send ? send : ' ') + ";";
+  line += std::to_string(q.Get(qso::kPoints)) + "  " + std::string(1, send ? send : ' ') + ";";
   std::string name_qth = q.Get(qso::kNameQth);
   for (char& c : name_qth) if (c == ';') c = ' ';
   line += name_qth;
@@ -71,8 +70,8 @@ std::string QsoGridLine(const QsoRecord& q) {
 }
 
 std::string QsoGridHeading(bool german) {
-  return german ? "    Nr  Datum    UTC   Call  Band  Mod  RSTsent  RSTrcvd  Multi  Pkt  sQ  Name QTH"
-                : "    No  Date     UTC   Call  Band  Mod  RSTsent  RSTrcvd  Multi  Pts  sQ  Name QTH";
+  return german ? "Nr;Datum UTC;Call;Band;Mod;RSTsent;RSTrcvd;Multi;Pkt sQ;Name QTH"
+                : "No;Date UTC;Call;Band;Mod;RSTsent;RSTrcvd;Multi;Pts sQ;Name QTH";
 }
 
 TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord contest,
@@ -262,6 +261,7 @@ void TContestLogStd::BuildScoreArea(QWidget* area) {
                                 QStringLiteral("Multi"), Lang("Punkte", "Points")};
   for (int r = 0; r < 4; ++r) {
     band_row_caption_[r] = new QLabel(row_names[r], area);
+    band_row_caption_[r]->setAccessibleName(row_names[r]);
     table->addWidget(band_row_caption_[r], r, 0);
     for (int c = 0; c < kBandTableColumns; ++c) {
       auto* cell = new QLabel(area);
@@ -296,13 +296,14 @@ void TContestLogStd::BuildScoreArea(QWidget* area) {
   matrix->setHorizontalSpacing(4);
   matrix->setVerticalSpacing(0);
   QFont small = font();
-  small.setPointSize(std::max(6, small.pointSize() - 2));
+  small.setPointSize(std::max(7, small.pointSize() - 1));
   small.setBold(true);
   for (int r = 0; r < kMatrixRows; ++r) {
     for (int c = 0; c < kMatrixColumns; ++c) {
       auto* cell = new QLabel(QStringLiteral("."), matrix_area_);
       cell->setFont(small);
-      cell->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("WWWWW")));
+      cell->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("WWWWWW")));
+      cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       matrix_[r][c] = cell;
       matrix->addWidget(cell, r, c);
     }
@@ -331,11 +332,11 @@ void TContestLogStd::BuildGrid() {
     return session_->log()->BuildKey(key);
   };
   grid_->OnSetHeaderFooter = [this] {
-    grid_->SetHeaderFooter(LanguageText("Contest-Logbuch", "Contest-logbook"),
-                           QsoGridHeading(IsGermanInterface()));
+    grid_->SetHeaderFooter(QsoGridHeading(IsGermanInterface()),
+                           LanguageText("Contest-Logbuch", "Contest-logbook"));
   };
   grid_->OnBrowColWidths = [](int column) {
-    static const int widths[] = {50, 110, 90, 50, 50, 80, 90, 90, 40, 30};
+    static const int widths[] = {60, 120, 110, 60, 60, 110, 110, 100, 70, 320};
     return column < 10 ? widths[column] : 0;
   };
   grid_->OnBefore_Loesch = [] { return false; };  // deleting is not offered in this window yet
@@ -426,8 +427,9 @@ void TContestLogStd::Apply(const EntryView& v) {
   lNummer_->setText(QStringLiteral("QSO ") + Q(v.lNummer));
   lband_->setText(QStringLiteral("Band: ") + Q(v.lband));
   lMode_->setText(QStringLiteral("Mode: ") + Q(v.lMode));
-  lQSLs_->setText(Q(v.lQSLs));
-  lQSLs_->setAccessibleName(QString(Q(v.lQSLs)).remove(QLatin1Char('&')));
+  // The '&' marks Alt+Q, which the window handles itself.
+  lQSLs_->setText(QString(Q(v.lQSLs)).remove(QLatin1Char('&')));
+  lQSLs_->setAccessibleName(lQSLs_->text());
   lcallname_->setText(Q(v.lcallname));
   lcallname_->setAccessibleName(QStringLiteral("QSO-Partner: ") + Q(v.lcallname));
   lenter_->setText(Q(v.lenter).toHtmlEscaped());
@@ -449,6 +451,7 @@ void TContestLogStd::ShowScore() {
     figure_caption_[i]->setText(Q(figures[i]->caption));
     figure_value_[i]->setText(Q(TrimBlanks(figures[i]->value)));
     figure_caption_[i]->setBuddy(figure_value_[i]);
+    figure_caption_[i]->setAccessibleName(figure_caption_[i]->text());
     Expose(figure_value_[i], Q(figures[i]->caption) + QStringLiteral(": ") +
                                  Q(std::string(TrimBlanks(figures[i]->value))));
   }

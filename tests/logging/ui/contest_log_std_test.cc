@@ -21,7 +21,9 @@
 #include "config/ui/eing_contest_std.h"
 #include "controls/text_convert.h"
 #include "logging/ui/contest_log_std.h"
+#include "module/contest_list.h"
 #include "module/contest_module.h"
+#include "storage/files/module_files.h"
 #include "screenshot.h"
 #include "suite/settings_store.h"
 
@@ -170,7 +172,8 @@ TEST_F(ContestLogStdTest, StartFromTheListLogsAQsoFromTheKeyboardAndClosesBackTo
     QTest::keyClick(Focused(), Qt::Key_Backspace);
     ASSERT_TRUE(w->Field(EntryField::kCall)->text().isEmpty());
 
-    LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("B01"));
+    // A DOK of the contest's district: a new multiplier, so the score moves.
+    LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("I05"));
     lines = GridLines(w);
     score_after = w->ScoreLabel()->text();
     EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
@@ -198,7 +201,7 @@ TEST_F(ContestLogStdTest, StartFromTheListLogsAQsoFromTheKeyboardAndClosesBackTo
   EXPECT_TRUE(caption.startsWith(QStringLiteral("Logbuch (Contest : ")));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("DL1XYZ"), std::string::npos);
-  EXPECT_NE(lines[0].find("B01"), std::string::npos);
+  EXPECT_NE(lines[0].find("I05"), std::string::npos);
   EXPECT_NE(score_before, score_after);
   EXPECT_TRUE(score_after.endsWith(QStringLiteral(" Pkt.")));
   // Back at the list, which shows itself again; the totals are stored with the contest.
@@ -206,10 +209,17 @@ TEST_F(ContestLogStdTest, StartFromTheListLogsAQsoFromTheKeyboardAndClosesBackTo
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   auto stored = ContestRecord::FromBytes(module_->contests()->work_buffer());
   ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->Get(contest::kSlotQso, 0) + stored->Get(contest::kSlotQso, 1) +
-                stored->Get(contest::kSlotQso, 2) + stored->Get(contest::kSlotQso, 3) +
-                stored->Get(contest::kSlotQso, 4),
-            1);
+  int64_t qsos = 0;
+  if (stored->Get(contest::kUsesEvaluationRecord)) {
+    ASSERT_TRUE(
+        EnsureEvaluationRecord(*module_->evaluations(), stored->Get(contest::kContestNumber)).ok());
+    auto evaluation = EvaluationRecord::FromBytes(
+        module_->evaluations()->work_buffer().first(kEvaluationRecordLength));
+    qsos = evaluation->Get(evaluation::kEvalQso, 1);
+  } else {
+    for (int slot = 1; slot <= 7; ++slot) qsos += stored->Get(contest::kSlotQso, slot);
+  }
+  EXPECT_EQ(qsos, 1);
 }
 
 TEST_F(ContestLogStdTest, TabWalksTheFieldsInLayoutOrderWithoutSaving) {
@@ -244,21 +254,26 @@ TEST_F(ContestLogStdTest, HashAddsPortableAndMovesOnAltQTogglesTheQslMark) {
     EXPECT_EQ(w->Field(EntryField::kCall)->text(), QStringLiteral("DL1ABC/P"));
     QTest::keyClick(Focused(), Qt::Key_Escape);
 
-    EXPECT_EQ(w->QslLabel()->text(), QStringLiteral("&QSL senden: nein"));
+    EXPECT_EQ(w->QslLabel()->text(), QStringLiteral("QSL senden: nein"));
     QTest::keyClick(Focused(), Qt::Key_Q, Qt::AltModifier);
-    EXPECT_EQ(w->QslLabel()->text(), QStringLiteral("&QSL senden: ja"));
+    EXPECT_EQ(w->QslLabel()->text(), QStringLiteral("QSL senden: ja"));
     QTest::keyClick(Focused(), Qt::Key_Q, Qt::AltModifier);
-    EXPECT_EQ(w->QslLabel()->text(), QStringLiteral("&QSL senden: nein"));
+    EXPECT_EQ(w->QslLabel()->text(), QStringLiteral("QSL senden: nein"));
     EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
   });
 }
 
-TEST_F(ContestLogStdTest, F8AndF7ChooseBandAndModeFromTheirLists) {
+TEST_F(ContestLogStdTest, F8AndF7SwitchBandAndMode) {
   RunLogging([](TContestLogStd* w) {
     const std::string bands = w->session().definition().BandList();
     const std::vector<std::string> modes = w->session().definition().ModeList();
-    ASSERT_GE(bands.size(), 2u);
     const BandCode first = w->session().current_band();
+    if (bands.size() < 2) {
+      // A single band: F8 has nothing to choose and opens nothing.
+      QTest::keyClick(Focused(), Qt::Key_F8);
+      EXPECT_EQ(w->session().current_band(), first);
+      EXPECT_EQ(QApplication::activeModalWidget(), w);
+    }
     // With more than two bands the list opens: Down, Enter chooses the next one.
     if (bands.size() > 2) {
       QTimer::singleShot(50, [] {
@@ -268,11 +283,14 @@ TEST_F(ContestLogStdTest, F8AndF7ChooseBandAndModeFromTheirLists) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       });
     }
-    QTest::keyClick(Focused(), Qt::Key_F8);
-    EXPECT_NE(w->session().current_band(), first);
+    if (bands.size() >= 2) {
+      QTest::keyClick(Focused(), Qt::Key_F8);
+      EXPECT_NE(w->session().current_band(), first);
+    }
     EXPECT_EQ(w->BandLabel()->text(),
               QStringLiteral("Band: ") + FromWindows1252(BandName(w->session().current_band())));
     EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    ASSERT_GE(modes.size(), 2u);
     if (modes.size() >= 2) {
       const std::string mode = w->session().current_mode();
       if (modes.size() > 2) {
@@ -283,7 +301,8 @@ TEST_F(ContestLogStdTest, F8AndF7ChooseBandAndModeFromTheirLists) {
       }
       QTest::keyClick(Focused(), Qt::Key_F7);
       EXPECT_NE(w->session().current_mode(), mode);
-      EXPECT_TRUE(w->ModeLabel()->text().endsWith(FromWindows1252(w->session().current_mode())));
+      EXPECT_EQ(w->ModeLabel()->text(),
+                QStringLiteral("Mode: ") + FromWindows1252(w->session().View().lMode));
     }
   });
 }
@@ -296,11 +315,19 @@ void Walk(QAccessibleInterface* node, std::set<QString>& names, std::vector<QStr
   const QString name = node->text(QAccessible::Name);
   if (!node->state().invisible) {
     if (!name.isEmpty()) names.insert(name);
-    if (name.isEmpty() && (role == QAccessible::EditableText || role == QAccessible::PushButton ||
-                           role == QAccessible::StaticText)) {
+    // A label that shows nothing is no control.
+    const bool empty_label =
+        role == QAccessible::StaticText && node->text(QAccessible::Value).isEmpty();
+    if (name.isEmpty() && !empty_label &&
+        (role == QAccessible::EditableText || role == QAccessible::PushButton ||
+         role == QAccessible::StaticText)) {
       QWidget* widget = qobject_cast<QWidget*>(node->object());
       unnamed.push_back(widget ? widget->metaObject()->className() + QStringLiteral(" ") +
-                                     widget->objectName()
+                                     widget->objectName() + QStringLiteral(" '") +
+                                     node->text(QAccessible::Value) + QStringLiteral("' in ") +
+                                     (widget->parentWidget()
+                                          ? widget->parentWidget()->metaObject()->className()
+                                          : QStringLiteral("-"))
                                : QStringLiteral("?"));
     }
   }
@@ -313,8 +340,7 @@ TEST_F(ContestLogStdTest, EveryControlHasANameInTheAccessibilityTree) {
     std::set<QString> names;
     std::vector<QString> unnamed;
     Walk(QAccessible::queryAccessibleInterface(w), names, unnamed);
-    EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " without a name, first: "
-                                 << (unnamed.empty() ? "" : unnamed[0].toStdString());
+    for (const QString& u : unnamed) ADD_FAILURE() << "without a name: " << u.toStdString();
     // Every shown entry field by its caption.
     for (size_t i = 0; i < kEntryFieldCount; ++i) {
       TqvEdit* edit = w->Field(static_cast<EntryField>(i));
@@ -344,7 +370,7 @@ TEST_F(ContestLogStdTest, PicturesInGermanAndEnglish) {
     RunLogging([&](TContestLogStd* w) {
       w->resize(1280, 800);
       LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("B01"));
-      LogQso(w, QStringLiteral("DK2AB"), QStringLiteral("C12"));
+      LogQso(w, QStringLiteral("DK2AB"), QStringLiteral("I12"));
       QTest::keyClicks(Focused(), QStringLiteral("DF3CD"));
       EXPECT_EQ(GridLines(w).size(), 2u);
       EXPECT_FALSE(SaveScreenshot(w, QStringLiteral("logging_I_") + suffix).isEmpty());
