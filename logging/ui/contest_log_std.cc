@@ -296,13 +296,14 @@ void TContestLogStd::BuildScoreArea(QWidget* area) {
   matrix->setHorizontalSpacing(4);
   matrix->setVerticalSpacing(0);
   QFont small = font();
-  small.setPointSize(std::max(7, small.pointSize() - 1));
+  small.setPointSize(std::max(8, small.pointSize()));
   small.setBold(true);
   for (int r = 0; r < kMatrixRows; ++r) {
     for (int c = 0; c < kMatrixColumns; ++c) {
       auto* cell = new QLabel(QStringLiteral("."), matrix_area_);
       cell->setFont(small);
-      cell->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("WWWWWW")));
+      cell->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("WWWW")));
+      cell->setMinimumHeight(QFontMetrics(small).height());
       cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       matrix_[r][c] = cell;
       matrix->addWidget(cell, r, c);
