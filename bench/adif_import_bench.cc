@@ -49,7 +49,7 @@ double CpuSeconds() {
 class SilentDialogs : public Dialogs {
  public:
   void ShowInfo(std::string_view) override {}
-  bool AskYesNo(std::string_view) override { return false; }
+  bool AskYesNo(std::string_view, std::string_view) override { return false; }
 };
 
 // N distinct German calls on 80 m in CW, SSB and RTTY, each with a DOK of the district.

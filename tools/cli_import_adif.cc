@@ -41,15 +41,13 @@
 #include "storage/files/module_files.h"
 #include "suite/prefix_store.h"
 #include "suite/settings_store.h"
-#include "tools/cli.h"
+#include "tools/cli_support.h"
 
 namespace korvelant::cli {
 namespace {
 
-constexpr int kExitOk = 0;
+// The file or the contest is missing.
 constexpr int kExitMissing = 1;
-constexpr int kExitStorage = 2;
-constexpr int kExitUsage = 64;
 
 constexpr const char* kUsage =
     "  import-adif CONTESTNO FILE [--map ADIFTAG=FIELD ...] [--no-check] [--tags]\n"
@@ -58,6 +56,7 @@ constexpr const char* kUsage =
     "                       --no-check skips the mode and band checks, --tags lists the\n"
     "                       file's tags and the log's fields";
 
+// `to` is Out() or Err(), the streams of the running command line.
 void Line(FILE* to, const std::string& windows_text) {
   const std::string line = Windows1252ToUtf8(windows_text) + "\n";
   std::fwrite(line.data(), 1, line.size(), to);
@@ -65,13 +64,7 @@ void Line(FILE* to, const std::string& windows_text) {
 }
 
 int UsageError(const std::string& why) {
-  std::fprintf(stderr, "korvelant-cli import-adif: %s\nusage:\n%s\n", why.c_str(), kUsage);
-  return kExitUsage;
-}
-
-int StorageFailure(int error) {
-  Line(stdout, "error " + std::to_string(error));
-  return kExitStorage;
+  return Usage("import-adif", kUsage, why);
 }
 
 // Every line of a message text on its own.
@@ -94,11 +87,11 @@ class ImportDialogs : public Dialogs {
   explicit ImportDialogs(Dialogs& answers) : answers_(answers) {}
   void set_record(size_t record) { record_ = record; }
   void ShowInfo(std::string_view text) override {
-    for (const std::string& l : Lines(text)) Line(stderr, Prefix() + l);
+    for (const std::string& l : Lines(text)) Line(Err(), Prefix() + l);
   }
-  bool AskYesNo(std::string_view text) override {
-    const bool yes = answers_.AskYesNo(text);
-    Line(stderr, Prefix() + std::string(text) + (yes ? " -> yes" : " -> no"));
+  bool AskYesNo(std::string_view text, std::string_view caption) override {
+    const bool yes = answers_.AskYesNo(text, caption);
+    Line(Err(), Prefix() + std::string(text) + (yes ? " -> yes" : " -> no"));
     return yes;
   }
 
@@ -108,24 +101,6 @@ class ImportDialogs : public Dialogs {
   }
   Dialogs& answers_;
   size_t record_ = 0;
-};
-
-class Storage {
- public:
-  Storage() {
-    SetProgramEnd([](int error) { std::exit(StorageFailure(error)); });
-    status_ = StartStorage();
-    if (status_.ok()) EndStorageStartup();
-  }
-  ~Storage() {
-    if (status_.ok()) StopStorage();
-  }
-  Storage(const Storage&) = delete;
-  Storage& operator=(const Storage&) = delete;
-  const FileStatus& status() const { return status_; }
-
- private:
-  FileStatus status_;
 };
 
 struct Arguments {
@@ -212,11 +187,11 @@ int ImportAdifCommand(const std::vector<std::string>& args) {
 
   const std::optional<AdifFile> file = ReadAdifFile(a.file);
   if (!file) {
-    Line(stderr, kAdifFileMissing);
+    Line(Err(), kAdifFileMissing);
     return kExitMissing;
   }
 
-  Storage storage;
+  StorageSession storage;
   if (!storage.status().ok()) return StorageFailure(storage.status().error());
   Dialogs& answers = CurrentDialogs();
   ImportDialogs dialogs(answers);
@@ -235,12 +210,12 @@ int ImportAdifCommand(const std::vector<std::string>& args) {
   ContestRecord contest;
   if (FileStatus s = ReadContest(files.contests, a.contest_number, &contest); !s.ok()) {
     if (!s.not_found()) return StorageFailure(s.error());
-    std::fprintf(stderr, "korvelant-cli import-adif: no contest %s\n", args[0].c_str());
+    std::fprintf(Err(), "korvelant-cli import-adif: no contest %s\n", args[0].c_str());
     return kExitMissing;
   }
   const int32_t contest_recno = files.contests->current_record();
   if (!IsLoggable(contest.Get(contest::kContestType))) {
-    std::fprintf(stderr,
+    std::fprintf(Err(),
                  "korvelant-cli import-adif: contest %s has no contest type of the catalogue\n",
                  args[0].c_str());
     return kExitMissing;
@@ -262,8 +237,8 @@ int ImportAdifCommand(const std::vector<std::string>& args) {
     }
   }
   if (a.tags) {
-    for (const std::string& tag : mapping.tags()) Line(stdout, "tag " + tag);
-    for (const AdifFieldItem& item : mapping.fields()) Line(stdout, "field " + item.Text());
+    for (const std::string& tag : mapping.tags()) Line(Out(), "tag " + tag);
+    for (const AdifFieldItem& item : mapping.fields()) Line(Out(), "field " + item.Text());
     return kExitOk;
   }
 
@@ -293,14 +268,14 @@ int ImportAdifCommand(const std::vector<std::string>& args) {
       ImportAdif(session, mapping, file->records, options, [&](const AdifImportProgress& p) {
         if (p.counts.durable != durable_told) {
           durable_told = p.counts.durable;
-          Line(stderr, "durable " + std::to_string(durable_told));
+          Line(Err(), "durable " + std::to_string(durable_told));
         }
         dialogs.set_record(p.done + 1);
         return true;
       });
   dialogs.set_record(0);
   if (!result.storage.ok()) {
-    Line(stdout, "durable " + std::to_string(result.counts.durable));
+    Line(Out(), "durable " + std::to_string(result.counts.durable));
     return StorageFailure(result.storage.error());
   }
 
@@ -316,8 +291,8 @@ int ImportAdifCommand(const std::vector<std::string>& args) {
   if (FileStatus s = session.Close(); !s.ok()) return StorageFailure(s.error());
   RemoveProgramPrefixData();
 
-  for (const std::string& l : Lines(AdifImportMessage(result.counts))) Line(stdout, l);
-  Line(stdout, "durable " + std::to_string(result.counts.durable));
+  for (const std::string& l : Lines(AdifImportMessage(result.counts))) Line(Out(), l);
+  Line(Out(), "durable " + std::to_string(result.counts.durable));
   return kExitOk;
 }
 

@@ -172,13 +172,15 @@ TEST_F(CliImportAdif, KillDuringALongImportLosesNothingReportedDurable) {
   CreateNordsee();
   std::mt19937 random(17);
   std::set<std::string> durable_calls;
+  constexpr int kPerRound = 20000;
+  int killed_while_importing = 0;
   for (int round = 0; round < 4; ++round) {
-    // 3000 distinct calls per round, all importable.
+    // 20,000 distinct calls per round, all importable.
     std::vector<std::string> calls;
     std::string file = "<EOH>\n";
-    for (int i = 0; i < 3000; ++i) {
-      const std::string call = "DL" + std::to_string(round) + std::string(1, 'A' + i / 676) +
-                               std::string(1, 'A' + (i / 26) % 26) + std::string(1, 'A' + i % 26);
+    for (int i = 0; i < kPerRound; ++i) {
+      std::string call = "DL" + std::to_string(round);
+      for (int div = 17576; div >= 1; div /= 26) call += static_cast<char>('A' + (i / div) % 26);
       calls.push_back(call);
       file += "<CALL:" + std::to_string(call.size()) + ">" + call +
               "<QSO_DATE:8>20261003<TIME_ON:4>0900<BAND:3>80M<MODE:2>CW<DOK:3>I05<EOR>\n";
@@ -205,17 +207,19 @@ TEST_F(CliImportAdif, KillDuringALongImportLosesNothingReportedDurable) {
       char buf[4096];
       for (ssize_t n; (n = read(from_child[0], buf, sizeof buf)) > 0;) output.append(buf, n);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200 + random() % 1500));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) ++killed_while_importing;
     reader.join();
     close(from_child[0]);
     const int64_t durable = LastDurable(output);
     // Records are imported in file order and every one of them is new: the first `durable`
     // calls are on the disk.
-    for (int64_t i = 0; i < durable && i < 3000; ++i) durable_calls.insert(calls[i]);
+    for (int64_t i = 0; i < durable && i < kPerRound; ++i) durable_calls.insert(calls[i]);
   }
+  EXPECT_GT(killed_while_importing, 0);  // else the test proves nothing
 
   CliRun log = Run({"log", "1"});
   ASSERT_EQ(log.status, 0);  // the log opens, rebuilt where a kill left it changed
