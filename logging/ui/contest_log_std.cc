@@ -342,13 +342,8 @@ void TContestLogStd::BuildGrid() {
   };
   grid_->OnBefore_Loesch = [] { return false; };  // deleting is not offered in this window yet
   // Esc in the grid goes back to the entry.
-  grid_->OnWeitere_Befehle = [this](QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-      FocusField(EntryField::kCall);
-      return true;
-    }
-    return false;
-  };
+  connect(grid_, &TqvBrow::closeRequested, this, [this] { FocusField(EntryField::kCall); });
+  grid_->Grid()->installEventFilter(this);
 }
 
 FileStatus TContestLogStd::OpenContestLog() {
@@ -367,6 +362,17 @@ FileStatus TContestLogStd::OpenContestLog() {
   clock_timer_.start();
   FocusField(view.focus);
   return FileStatus::Ok();
+}
+
+void TContestLogStd::ShowFocusState(bool in_list) {
+  // Entry state: the entry buttons work; list state: they rest and the heading says how back.
+  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_}) b->setEnabled(!in_list);
+  const std::string heading =
+      in_list ? LanguageText("Contest-Logbuch (ESC: zur\xFC" "ck zur Eingabe)",
+                             "Contest-logbook (ESC: return to entry)")
+              : LanguageText("Contest-Logbuch", "Contest-logbook");
+  grid_->SetHeaderFooter(QsoGridHeading(IsGermanInterface()), heading);
+  grid_->setAccessibleName(Q(heading));
 }
 
 void TContestLogStd::ShowLastQso() {
@@ -656,6 +662,11 @@ void TContestLogStd::Tick() {
 }
 
 bool TContestLogStd::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_->Grid() &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    ShowFocusState(event->type() == QEvent::FocusIn);
+    return QDialog::eventFilter(watched, event);
+  }
   if (watched == lQSLs_ && event->type() == QEvent::MouseButtonRelease) {
     ToggleQsl();
     return true;

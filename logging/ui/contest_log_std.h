@@ -89,6 +89,7 @@ class TContestLogStd : public QDialog {
   void ToggleNameQth();
   void Tick();
   void ShowLastQso();
+  void ShowFocusState(bool in_list);
   void Finish();
 
   ContestDefinition definition_;

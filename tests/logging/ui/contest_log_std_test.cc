@@ -263,6 +263,33 @@ TEST_F(ContestLogStdTest, HashAddsPortableAndMovesOnAltQTogglesTheQslMark) {
   });
 }
 
+TEST_F(ContestLogStdTest, F5GoesToTheGridAndEscBackToTheEntry) {
+  RunLogging([](TContestLogStd* w) {
+    LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("I05"));
+    auto footer = [w] {
+      for (QLabel* l : w->Grid()->findChildren<QLabel*>()) {
+        if (l->text().startsWith(QStringLiteral("Contest-Logbuch"))) return l->text();
+      }
+      return QString();
+    };
+    EXPECT_EQ(footer(), QStringLiteral("Contest-Logbuch"));
+    QTest::keyClick(Focused(), Qt::Key_F5);
+    EXPECT_EQ(Focused(), w->Grid()->Grid());
+    EXPECT_EQ(footer(), QString::fromUtf8("Contest-Logbuch (ESC: zurück zur Eingabe)"));
+    QPushButton* clear = nullptr;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+      if (b->text() == QStringLiteral("Eingabe leeren [Esc]")) clear = b;
+    }
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isEnabled());
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    EXPECT_EQ(footer(), QStringLiteral("Contest-Logbuch"));
+    EXPECT_TRUE(clear->isEnabled());
+    EXPECT_EQ(GridLines(w).size(), 1u);
+  });
+}
+
 TEST_F(ContestLogStdTest, F8AndF7SwitchBandAndMode) {
   RunLogging([](TContestLogStd* w) {
     const std::string bands = w->session().definition().BandList();
