@@ -124,6 +124,9 @@ TContestBrow::TContestBrow(ContestModule& module, QWidget* parent)
   OnOpenConfiguration = [this](ConfigMode mode) {
     return ShowContestConfig(module_, mode, this);
   };
+  OnOpenLogging = [this](int32_t contest_number) {
+    (void)ShowContestLog(module_, contest_number, this);
+  };
   connect(btnNeukv3_, &QPushButton::clicked, this, [this] { btnNeukv3Click(); });
   connect(btnAendernKv3_, &QPushButton::clicked, this, [this] { btnAendernKv3Click(); });
   connect(btnLoeschenKv3_, &QPushButton::clicked, this, [this] { btnLoeschenKv3Click(); });

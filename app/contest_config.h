@@ -17,4 +17,10 @@ enum class ConfigMode { kNew, kChange, kChangeOnly };
 // dialog settled.
 bool ShowContestConfig(ContestModule& module, ConfigMode mode, QWidget* parent = nullptr);
 
+// Opens the logging window maximised and modally for the contest in the contest file's work
+// buffer (it must be the contest numbered `contest_number`) and returns when it has closed. The
+// totals the window stored on closing are written into the contest record and its evaluation
+// record. False when the contest could not be opened.
+bool ShowContestLog(ContestModule& module, int32_t contest_number, QWidget* parent = nullptr);
+
 }  // namespace korvelant

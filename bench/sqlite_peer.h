@@ -50,6 +50,9 @@ class SqlitePeer {
   SqlitePeer(const SqlitePeer&) = delete;
   SqlitePeer& operator=(const SqlitePeer&) = delete;
 
+  // The connection, for look-ups a benchmark adds of its own.
+  sqlite3* db() const { return db_; }
+
   static void Remove(const std::string& path) {
     for (const char* ext : {"", "-wal", "-shm", "-journal"}) std::remove((path + ext).c_str());
   }

@@ -43,6 +43,7 @@ TqvBrow::TqvBrow(QWidget* parent) : QWidget(parent) {
   close_top_ = new QToolButton(this);
   close_top_->setFixedSize(14, 14);
   close_top_->setToolTip(QString::fromUtf8("Schließen der Liste"));
+  close_top_->setAccessibleName(close_top_->toolTip());
   close_top_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   close_top_->setVisible(false);
   header_label_ = new QLabel(this);
@@ -169,6 +170,7 @@ QToolButton* TqvBrow::ToolButton(const QString& hint, QStyle::StandardPixmap ico
   auto* b = new QToolButton(this);
   b->setFixedSize(15, 15);
   b->setToolTip(hint);
+  b->setAccessibleName(hint);  // a screen reader names the icon by its hint
   b->setIcon(style()->standardIcon(icon));
   b->setFocusPolicy(Qt::NoFocus);
   return b;

@@ -95,6 +95,12 @@ class FileObject {
 
   // Writes the headers with a clean DirtyFlag and pushes both files to the disk.
   FileStatus Flush();
+  // Whether every insert, update and delete ends with a Flush (the definition's choice when the
+  // object was created). A bulk writer turns it off, calls Flush at the end of every batch and
+  // turns it on again; a crash in between leaves the file set marked changed, so that the next
+  // open rebuilds it with every record that reached the data file.
+  bool flush_after_write() const { return definition_.flush_after_write; }
+  void set_flush_after_write(bool flush) { definition_.flush_after_write = flush; }
   // Closes the file set (flushing it, unless an operation left it half-changed: then it stays
   // marked changed on disk and the next open rebuilds it). The object stays usable; the next
   // operation opens the file set again.

@@ -1,0 +1,59 @@
+// Opening the logging window from the contest list. Kept apart from the configuration dialog's
+// file: the logging headers and the configuration form's headers both name an OutputMenuEntry.
+#include <QApplication>
+
+#include "app/contest_config.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "config/contest_definition_build.h"
+#include "logging/ui/contest_log_std.h"
+#include "module/contest_list.h"
+#include "storage/files/module_files.h"
+#include "suite/settings_store.h"
+
+namespace korvelant {
+
+// The program-wide local-time offset of config/contest_config_storage.h (that header brings the
+// configuration form's OutputMenuEntry along).
+int32_t ProgramLocalTimeOffset();
+
+bool ShowContestLog(ContestModule& module, int32_t contest_number, QWidget* parent) {
+  FileObject* contests = module.contests();
+  FileObject* evaluations = module.evaluations();
+  if (!contests || !evaluations) return false;
+  const int32_t recno = contests->current_record();
+  auto contest = ContestRecord::FromBytes(contests->work_buffer());
+  if (recno <= 0 || !contest || contest->Get(contest::kContestNumber) != contest_number) return false;
+  if (!EnsureEvaluationRecord(*evaluations, contest_number).ok()) return false;
+  const int32_t evaluation_recno = evaluations->current_record();
+  auto evaluation =
+      EvaluationRecord::FromBytes(evaluations->work_buffer().first(kEvaluationRecordLength));
+  if (!evaluation) return false;
+
+  const SuiteSettings& settings = WorkingSettings();
+  CatalogueBuild build = BuildDefinitionForContest(*contest, settings.own_locator,
+                                                   CurrentClock().Today());
+  if (!build.Message.empty()) ShowInfo(build.Message);
+  SessionServices services;
+  services.data_directory = module.data_directory();
+  services.own_locator = settings.own_locator;
+  services.local_time_offset_hours = ProgramLocalTimeOffset();
+  services.beep = [] { QApplication::beep(); };
+  TContestLogStd window(build.Definition, *contest, *evaluation, services, settings.own_call,
+                        parent);
+  if (!window.OpenContestLog().ok()) return false;
+  window.setWindowState(window.windowState() | Qt::WindowMaximized);
+  window.exec();
+
+  // The totals of the closed window go into the stored records.
+  if (contests->ReadRecordNumber(recno).ok() && window.contest().CopyTo(contests->work_buffer())) {
+    (void)contests->UpdateCurrent();
+  }
+  if (evaluation_recno > 0 && evaluations->ReadRecordNumber(evaluation_recno).ok() &&
+      window.evaluation().CopyTo(evaluations->work_buffer())) {
+    (void)evaluations->UpdateCurrent();
+  }
+  return true;
+}
+
+}  // namespace korvelant

@@ -1,0 +1,778 @@
+#include "logging/ui/contest_log_std.h"
+
+#include <QAccessible>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "base/clock.h"
+#include "base/date_time.h"
+#include "base/language.h"
+#include "base/text.h"
+#include "controls/text_convert.h"
+#include "logging/contest_entry_rules.h"
+#include "logging/score.h"
+#include "logging/qso_log_search.h"
+#include "radio/band.h"
+#include "suite/prefix_store.h"
+
+namespace korvelant {
+
+static_assert(kLogBandColumns == kBandTableColumns && kLogMatrixRows == kMatrixRows &&
+              kLogMatrixColumns == kMatrixColumns);
+
+namespace {
+
+QString Q(std::string_view text) { return FromWindows1252(text); }
+
+QString Lang(std::string_view german, std::string_view english) {
+  return FromWindows1252(LanguageText(german, english));
+}
+
+// A label that names a figure for a screen reader as its caption and value.
+void Expose(QLabel* label, const QString& name) {
+  label->setAccessibleName(name);
+  label->setAccessibleDescription(label->text());
+}
+
+std::string Picture(int64_t value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+std::string QsoGridLine(const QsoRecord& q) {
+  std::string line;
+  const int32_t date = q.Get(qso::kQsoDate);
+  const int32_t time = q.Get(qso::kQsoTime);
+  const std::string when = (date > 0 ? DateText(date, "dd.mm.yy") : std::string(8, ' ')) + " " +
+                           (time > 0 ? TimeText(time, "hh:mm") : std::string(5, ' '));
+  if (q.IsQsyMarker()) {
+    return std::string(6, ' ') + ";" + when + ";*** QSY " + BandName(q.Get(qso::kQsyBand)) + " ***";
+  }
+  line += Picture(q.Get(qso::kQsoNo), 6) + ";" + when + ";";
+  line += q.Get(qso::kCall) + ";" + BandName(q.Get(qso::kBand)) + ";" + q.Get(qso::kMode) + ";";
+  line += q.ReadReport(QsoReport::kSent) + ";" + q.ReadReport(QsoReport::kReceived) + ";";
+  line += q.Get(qso::kNewMultiMark1) + " " + q.Get(qso::kNewMultiMark2) + ";";
+  const char send = q.Get(qso::kQslSend);
+  line += std::to_string(q.Get(qso::kPoints)) + "  " + std::string(1, send ? send : ' ') + ";";
+  std::string name_qth = q.Get(qso::kNameQth);
+  for (char& c : name_qth) if (c == ';') c = ' ';
+  line += name_qth;
+  return line;
+}
+
+std::string QsoGridHeading(bool german) {
+  return german ? "Nr;Datum UTC;Call;Band;Mod;RSTsent;RSTrcvd;Multi;Pkt sQ;Name QTH"
+                : "No;Date UTC;Call;Band;Mod;RSTsent;RSTrcvd;Multi;Pts sQ;Name QTH";
+}
+
+TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord contest,
+                               EvaluationRecord evaluation, SessionServices services,
+                               std::string own_call, QWidget* parent)
+    : QDialog(parent),
+      definition_(std::move(definition)),
+      contest_(std::move(contest)),
+      evaluation_(std::move(evaluation)),
+      services_(std::move(services)),
+      own_call_(std::move(own_call)) {
+  setObjectName(QStringLiteral("TContestLogStd"));
+  rules_ = std::make_unique<ContestEntryRules>(definition_, contest_, services_.own_locator,
+                                               ProgramPrefixData(), services_.prefix_chooser,
+                                               services_.beep);
+  score_ = std::make_unique<ContestScore>(definition_, contest_);
+  // The multipliers of the record about to be stored are decided on it, so their marks are
+  // stored with the QSO.
+  services_.before_insert = [this](QsoRecord& record) { score_->EvaluateEntry(record); };
+  session_ = std::make_unique<ContestLogSession>(definition_, contest_, evaluation_, *rules_,
+                                                 services_);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(8, 8, 8, 8);
+
+  // Head: the own call (three labels set over each other into one decorated call), the clock.
+  auto* head = new QHBoxLayout;
+  auto* call_box = new QWidget(this);
+  call_box->setAccessibleName(Lang("Eigenes Rufzeichen", "Own call"));
+  const QString shown = Q(SlashZeros(own_call_));
+  const char* colours[3] = {"#5586EA", "#FFFFFF", "#ACC4F4"};
+  QFont call_font = font();
+  call_font.setBold(true);
+  call_font.setPixelSize(24);
+  const int call_width = QFontMetrics(call_font).horizontalAdvance(shown) + 20;
+  for (int i = 0; i < 3; ++i) {
+    lglobcall_[i] = new QLabel(shown, call_box);
+    lglobcall_[i]->setFont(call_font);
+    lglobcall_[i]->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(colours[i])));
+    lglobcall_[i]->setGeometry(i == 0 ? 0 : (i == 1 ? 1 : 2), i, call_width, 32);
+    lglobcall_[i]->setAccessibleName(Lang("Eigenes Rufzeichen", "Own call") + QStringLiteral(" ") +
+                                     Q(own_call_));
+  }
+  lglobcall_[1]->raise();
+  call_box->setMinimumSize(call_width + 4, 36);
+  head->addWidget(call_box);
+  head->addStretch(1);
+  lClock_ = new QLabel(this);
+  lClock_->setAccessibleName(Lang("Uhrzeit UTC", "Time UTC"));
+  QFont clock_font = font();
+  clock_font.setPointSize(14);
+  clock_font.setBold(true);
+  lClock_->setFont(clock_font);
+  head->addWidget(lClock_);
+  outer->addLayout(head);
+
+  auto* entry = new QWidget(this);
+  entry->setObjectName(QStringLiteral("EntryArea"));
+  BuildEntryArea(entry);
+  outer->addWidget(entry);
+
+  auto* score = new QWidget(this);
+  BuildScoreArea(score);
+  outer->addWidget(score);
+
+  BuildGrid();
+  outer->addWidget(grid_, 1);
+
+  // Buttons: each says what it does and names its key.
+  auto* buttons = new QHBoxLayout;
+  btnClear_ = new QPushButton(Lang("Eingabe leeren [Esc]", "Clear entry [Esc]"), this);
+  btnMode_ = new QPushButton(Lang("Mode w\xE4hlen [F7]", "Choose mode [F7]"), this);
+  btnBand_ = new QPushButton(Lang("Band w\xE4hlen [F8]", "Choose band [F8]"), this);
+  btnQsl_ = new QPushButton(Lang("QSL senden umschalten [Alt+Q]", "Toggle QSL send [Alt+Q]"), this);
+  btnNameqth_ = new QPushButton(Lang("Name/QTH ein/aus [F9]", "Name/QTH on/off [F9]"), this);
+  btnEnde_ = new QPushButton(Lang("Schlie\xDF" "en [Alt+F4]", "Close [Alt+F4]"), this);
+  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_, btnEnde_}) {
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAccessibleName(b->text());
+    buttons->addWidget(b);
+  }
+  buttons->insertStretch(5, 1);
+  outer->addLayout(buttons);
+  connect(btnClear_, &QPushButton::clicked, this, [this] { Clear(); });
+  connect(btnMode_, &QPushButton::clicked, this, [this] { ChooseMode(); });
+  connect(btnBand_, &QPushButton::clicked, this, [this] { ChooseBand(); });
+  connect(btnQsl_, &QPushButton::clicked, this, [this] { ToggleQsl(); });
+  connect(btnNameqth_, &QPushButton::clicked, this, [this] { ToggleNameQth(); });
+  connect(btnEnde_, &QPushButton::clicked, this, [this] { close(); });
+
+  clock_timer_.setInterval(1000);
+  connect(&clock_timer_, &QTimer::timeout, this, [this] { Tick(); });
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+}
+
+TContestLogStd::~TContestLogStd() { Finish(); }
+
+void TContestLogStd::BuildEntryArea(QWidget* area) {
+  auto* grid = new QGridLayout(area);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(2);
+  // Row order of the fields, with the label standing in for a field that is not typed.
+  struct Slot {
+    EntryField field;
+    QLabel** stand_in;
+    int width;  // characters
+  };
+  const Slot row_slots[] = {
+      {EntryField::kCall, nullptr, 12},  {EntryField::kRSTs1, &lRSTs1_, 4},
+      {EntryField::kRSTs2, &lRSTs2_, 8}, {EntryField::kRSTs3, nullptr, 8},
+      {EntryField::kRSTs4, nullptr, 8},  {EntryField::kCall2, nullptr, 12},
+      {EntryField::kRSTr1, &lRSTr1_, 4}, {EntryField::kRSTr2, nullptr, 10},
+      {EntryField::kRSTr3, nullptr, 10}, {EntryField::kRSTr4, nullptr, 10},
+      {EntryField::kFreq, nullptr, 9},   {EntryField::kName, nullptr, 12},
+      {EntryField::kQTH, nullptr, 12},   {EntryField::kDatum, &lDatum_, 10},
+      {EntryField::kZeit, &lZeit_, 8},   {EntryField::kMode, nullptr, 6},
+  };
+  const QFontMetrics metrics(font());
+  int column = 0;
+  for (const Slot& slot : row_slots) {
+    const size_t i = Index(slot.field);
+    auto* edit = new TqvEdit(area);
+    edit->setObjectName(QString::fromLatin1(ControlName(slot.field).data(),
+                                            static_cast<int>(ControlName(slot.field).size())));
+    edit->setMaxLength(static_cast<int>(RuleOf(slot.field).max_length));
+    edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('W')) * slot.width / 2 + 24);
+    edit->installEventFilter(this);
+    auto* caption = new QLabel(area);
+    caption->setBuddy(edit);
+    edits_[i] = edit;
+    captions_[i] = caption;
+    grid->addWidget(caption, 0, column);
+    grid->addWidget(edit, 1, column);
+    if (slot.stand_in) {
+      *slot.stand_in = new QLabel(area);
+      (*slot.stand_in)->setFrameShape(QFrame::Panel);
+      (*slot.stand_in)->setFrameShadow(QFrame::Sunken);
+      grid->addWidget(*slot.stand_in, 1, column);
+    }
+    const EntryField field = slot.field;
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+      if (!filling_) Typed(field, text);
+    });
+    ++column;
+  }
+  // Labels of the row below: number, band, mode, QSL mark, partner name, hint.
+  auto label = [&](QLabel** target, const QString& name, int row, int col, int span) {
+    *target = new QLabel(area);
+    (*target)->setAccessibleName(name);
+    grid->addWidget(*target, row, col, 1, span);
+  };
+  label(&lNummer_, QStringLiteral("QSO"), 2, 0, 1);
+  label(&lband_, QStringLiteral("Band"), 2, 1, 2);
+  label(&lMode_, QStringLiteral("Mode"), 2, 3, 2);
+  label(&lQSLs_, QStringLiteral("QSL"), 2, 5, 3);
+  label(&lcallname_, QStringLiteral("QSO-Partner"), 2, 8, 4);
+  label(&lenter_, Lang("Hinweis", "Hint"), 2, 12, 4);
+  QFont bold = lband_->font();
+  bold.setBold(true);
+  for (QLabel* l : {lNummer_, lband_, lMode_, lQSLs_}) l->setFont(bold);
+  lQSLs_->setCursor(Qt::PointingHandCursor);
+  lQSLs_->installEventFilter(this);
+  grid->setColumnStretch(column, 1);
+}
+
+void TContestLogStd::BuildScoreArea(QWidget* area) {
+  auto* row = new QHBoxLayout(area);
+  row->setContentsMargins(0, 4, 0, 4);
+
+  // Figures of the current band.
+  auto* figures = new QGridLayout;
+  for (int i = 0; i < 3; ++i) {
+    figure_caption_[i] = new QLabel(area);
+    figure_value_[i] = new QLabel(area);
+    figure_value_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figure_value_[i]->setMinimumWidth(70);
+    figures->addWidget(figure_caption_[i], i, 0);
+    figures->addWidget(figure_value_[i], i, 1);
+  }
+  row->addLayout(figures);
+
+  // Band table with totals and score.
+  auto* table = new QGridLayout;
+  table->setSpacing(1);
+  const QString row_names[4] = {QStringLiteral("Band"), QStringLiteral("QSO"),
+                                QStringLiteral("Multi"), Lang("Punkte", "Points")};
+  for (int r = 0; r < 4; ++r) {
+    band_row_caption_[r] = new QLabel(row_names[r], area);
+    band_row_caption_[r]->setAccessibleName(row_names[r]);
+    table->addWidget(band_row_caption_[r], r, 0);
+    for (int c = 0; c < kBandTableColumns; ++c) {
+      auto* cell = new QLabel(area);
+      cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      cell->setMinimumWidth(52);
+      cell->setAutoFillBackground(true);
+      band_cells_[r][c] = cell;
+      table->addWidget(cell, r, c + 1);
+    }
+  }
+  auto* totals = new QVBoxLayout;
+  lTotalQso_ = new QLabel(area);
+  lTotalMulti_ = new QLabel(area);
+  lTotalPoints_ = new QLabel(area);
+  lScore_ = new QLabel(area);
+  QFont big = lScore_->font();
+  big.setBold(true);
+  big.setPointSize(big.pointSize() + 3);
+  lScore_->setFont(big);
+  for (QLabel* l : {lTotalQso_, lTotalMulti_, lTotalPoints_, lScore_}) {
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totals->addWidget(l);
+  }
+  table->addLayout(totals, 0, kBandTableColumns + 1, 4, 1);
+  row->addLayout(table);
+
+  // The matrix of worked multiplier values.
+  matrix_area_ = new QWidget(area);
+  matrix_area_->setAccessibleName(Lang("Multiplikatoren", "Multipliers"));
+  auto* matrix = new QGridLayout(matrix_area_);
+  matrix->setContentsMargins(0, 0, 0, 0);
+  matrix->setHorizontalSpacing(4);
+  matrix->setVerticalSpacing(0);
+  QFont small = font();
+  small.setPointSize(std::max(8, small.pointSize()));
+  small.setBold(true);
+  for (int r = 0; r < kMatrixRows; ++r) {
+    for (int c = 0; c < kMatrixColumns; ++c) {
+      auto* cell = new QLabel(QStringLiteral("."), matrix_area_);
+      cell->setFont(small);
+      cell->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("WWWW")));
+      cell->setMinimumHeight(QFontMetrics(small).height());
+      cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      matrix_[r][c] = cell;
+      matrix->addWidget(cell, r, c);
+    }
+  }
+  row->addWidget(matrix_area_, 1);
+}
+
+void TContestLogStd::BuildGrid() {
+  grid_ = new TqvBrow(this);
+  grid_->setAccessibleName(Lang("Contest-Logbuch", "Contest-logbook"));
+  grid_->Grid()->setAccessibleName(Lang("QSOs des Logs", "QSOs of the log"));
+  grid_->SearchField()->setAccessibleName(Lang("Suchfeld", "Search field"));
+  grid_->SetSortlistVisible(false);
+  grid_->ShowCloseButtons(false);
+  grid_->OnReadRecord = [this](int32_t recno) {
+    return session_->log() && session_->log()->ReadRecordNumber(recno).ok();
+  };
+  grid_->OnBuildRow = [this](int32_t, std::string& line) {
+    auto q = QsoRecord::FromBytes(session_->log()->work_buffer().first(kQsoRecordSize));
+    if (!q) return false;
+    line = QsoGridLine(*q);
+    return true;
+  };
+  grid_->OnKeyOfRecord = [this](int key, int32_t recno) {
+    if (!session_->log() || !session_->log()->ReadRecordNumber(recno).ok()) return std::string();
+    return session_->log()->BuildKey(key);
+  };
+  grid_->OnSetHeaderFooter = [this] {
+    grid_->SetHeaderFooter(QsoGridHeading(IsGermanInterface()),
+                           LanguageText("Contest-Logbuch", "Contest-logbook"));
+  };
+  grid_->OnBrowColWidths = [](int column) {
+    static const int widths[] = {60, 120, 110, 60, 60, 110, 110, 100, 70, 320};
+    return column < 10 ? widths[column] : 0;
+  };
+  grid_->OnBefore_Loesch = [] { return false; };  // deleting is not offered in this window yet
+  // Esc in the grid goes back to the entry.
+  connect(grid_, &TqvBrow::closeRequested, this, [this] { FocusField(EntryField::kCall); });
+  grid_->Grid()->installEventFilter(this);
+}
+
+FileStatus TContestLogStd::OpenContestLog() {
+  if (FileStatus s = session_->OpenContestLog(); !s.ok()) return s;
+  FileObjectQsoLogSearch search(session_->log());
+  if (FileStatus s = score_->RecomputeTotals(search, session_->current_band()); !s.ok()) {
+    (void)session_->Close();
+    return s;
+  }
+  grid_->SetBrowseFile(session_->log(), 4, "", "");
+  ShowLastQso();
+  EntryView view = session_->View();
+  setWindowTitle(Q(view.caption));
+  Apply(view);
+  Tick();
+  clock_timer_.start();
+  FocusField(view.focus);
+  return FileStatus::Ok();
+}
+
+void TContestLogStd::ShowFocusState(bool in_list) {
+  // Entry state: the entry buttons work; list state: they rest and the heading says how back.
+  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_}) b->setEnabled(!in_list);
+  const std::string heading =
+      in_list ? LanguageText("Contest-Logbuch (ESC: zur\xFC" "ck zur Eingabe)",
+                             "Contest-logbook (ESC: return to entry)")
+              : LanguageText("Contest-Logbuch", "Contest-logbook");
+  grid_->SetHeaderFooter(QsoGridHeading(IsGermanInterface()), heading);
+  grid_->setAccessibleName(Q(heading));
+}
+
+void TContestLogStd::ShowLastQso() {
+  grid_->LastRecord();
+}
+
+void TContestLogStd::Apply(const EntryView& v) {
+  filling_ = true;
+  for (size_t i = 0; i < kEntryFieldCount; ++i) {
+    TqvEdit* edit = edits_[i];
+    const bool shown = v.editable[i];
+    edit->setVisible(shown);
+    const QString text = Q(v.fields.text[i]);
+    if (edit->text() != text) {
+      const int cursor = edit->cursorPosition();
+      edit->setText(text);
+      edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+    }
+    const QString caption = Q(v.captions[i]);
+    captions_[i]->setText(caption);
+    captions_[i]->setVisible(shown && !caption.isEmpty());
+    QString name = caption;
+    name.remove(QLatin1Char('&'));
+    const EntryField field = static_cast<EntryField>(i);
+    if (name.isEmpty()) {
+      name = field == EntryField::kMode ? QStringLiteral("Mode")
+                                        : QString::fromLatin1(ControlName(field).data(),
+                                                              ControlName(field).size());
+    }
+    edit->setAccessibleName(name);
+  }
+  auto stand_in = [](QLabel* label, const std::string& text, const QString& name) {
+    label->setText(FromWindows1252(text));
+    label->setVisible(!text.empty());
+    label->setAccessibleName(name);
+  };
+  stand_in(lRSTs1_, v.lRSTs1, QStringLiteral("RSTs"));
+  stand_in(lRSTs2_, v.lRSTs2, Lang("Gesendeter Austausch", "Sent exchange"));
+  stand_in(lRSTr1_, v.lRSTr1, QStringLiteral("RSTr"));
+  stand_in(lDatum_, v.lDatum, Lang("Datum", "Date"));
+  stand_in(lZeit_, v.lZeit, QStringLiteral("UTC"));
+  // A stand-in label shows where its field is hidden: its caption stays above it.
+  const std::pair<EntryField, QLabel*> stand_ins[] = {{EntryField::kRSTs1, lRSTs1_},
+                                                     {EntryField::kRSTr1, lRSTr1_},
+                                                     {EntryField::kDatum, lDatum_},
+                                                     {EntryField::kZeit, lZeit_}};
+  const QString stand_in_caption[] = {QStringLiteral("RSTs"), QStringLiteral("RSTr"),
+                                      Lang("Datum", "Date"), QStringLiteral("UTC")};
+  for (size_t k = 0; k < 4; ++k) {
+    QLabel* cap = captions_[Index(stand_ins[k].first)];
+    if (!v.editable[Index(stand_ins[k].first)] && stand_ins[k].second->isVisibleTo(this)) {
+      cap->setText(stand_in_caption[k]);
+      cap->setBuddy(stand_ins[k].second);
+      cap->setVisible(true);
+    } else {
+      cap->setBuddy(edits_[Index(stand_ins[k].first)]);
+    }
+  }
+  lNummer_->setText(QStringLiteral("QSO ") + Q(v.lNummer));
+  lband_->setText(QStringLiteral("Band: ") + Q(v.lband));
+  lMode_->setText(QStringLiteral("Mode: ") + Q(v.lMode));
+  // The '&' marks Alt+Q, which the window handles itself.
+  lQSLs_->setText(QString(Q(v.lQSLs)).remove(QLatin1Char('&')));
+  lQSLs_->setAccessibleName(lQSLs_->text());
+  lcallname_->setText(Q(v.lcallname));
+  lcallname_->setAccessibleName(QStringLiteral("QSO-Partner: ") + Q(v.lcallname));
+  lenter_->setText(Q(v.lenter).toHtmlEscaped());
+  lenter_->setAccessibleName(Q(v.lenter));
+  btnBand_->setVisible(v.btnBand_visible);
+  btnMode_->setVisible(v.btnMode_visible);
+  btnNameqth_->setVisible(v.btnNameqth_visible);
+  // The call's caption is red while the entry waits for a call.
+  captions_[Index(EntryField::kCall)]->setStyleSheet(
+      v.fields[EntryField::kCall].empty() ? QStringLiteral("color: red") : QString());
+  filling_ = false;
+  ShowScore();
+}
+
+void TContestLogStd::ShowScore() {
+  const ScoreView s = score_->ShowScore();
+  const ScoreFigure* figures[3] = {&s.points, &s.multi, &s.qsos};
+  for (int i = 0; i < 3; ++i) {
+    figure_caption_[i]->setText(Q(figures[i]->caption));
+    figure_value_[i]->setText(Q(TrimBlanks(figures[i]->value)));
+    figure_caption_[i]->setBuddy(figure_value_[i]);
+    figure_caption_[i]->setAccessibleName(figure_caption_[i]->text());
+    Expose(figure_value_[i], Q(figures[i]->caption) + QStringLiteral(": ") +
+                                 Q(std::string(TrimBlanks(figures[i]->value))));
+  }
+  const QString row_names[4] = {QStringLiteral("Band"), QStringLiteral("QSO"),
+                                QStringLiteral("Multi"), Lang("Punkte", "Points")};
+  for (int c = 0; c < kBandTableColumns; ++c) {
+    const BandColumn& col = s.columns[c];
+    const QString texts[4] = {Q(col.caption), Q(std::string(TrimBlanks(col.qso))),
+                              Q(std::string(TrimBlanks(col.multi))),
+                              Q(std::string(TrimBlanks(col.points)))};
+    const QString colour = col.current ? QStringLiteral("yellow") : QStringLiteral("silver");
+    for (int r = 0; r < 4; ++r) {
+      QLabel* cell = band_cells_[r][c];
+      cell->setText(texts[r]);
+      cell->setVisible(col.visible && (r != 2 || col.multi_visible));
+      cell->setStyleSheet(QStringLiteral("background: %1; color: black; padding: 0 3px").arg(colour));
+      cell->setAccessibleName(row_names[r] + QStringLiteral(" ") + Q(col.caption) +
+                              QStringLiteral(": ") + texts[r]);
+    }
+  }
+  band_row_caption_[2]->setVisible(s.multi_row_visible);
+  lTotalQso_->setText(Q(s.total_qso_text));
+  lTotalMulti_->setText(Q(s.total_multi_text));
+  lTotalMulti_->setVisible(s.total_multi_visible);
+  lTotalPoints_->setText(Q(s.total_points_text));
+  lTotalPoints_->setVisible(s.total_points_visible);
+  lScore_->setText(Q(std::string(TrimBlanks(s.score_text))));
+  lScore_->setVisible(s.score_visible);
+  Expose(lTotalQso_, Lang("Gesamt QSO", "Total QSOs") + QStringLiteral(": ") + lTotalQso_->text());
+  Expose(lTotalMulti_, Lang("Gesamt Multi", "Total multipliers") + QStringLiteral(": ") +
+                           lTotalMulti_->text());
+  Expose(lTotalPoints_, Lang("Gesamt Punkte", "Total points") + QStringLiteral(": ") +
+                            lTotalPoints_->text());
+  Expose(lScore_, Lang("Ergebnis", "Score") + QStringLiteral(": ") + lScore_->text());
+
+  matrix_area_->setVisible(s.matrix_visible);
+  for (int r = 0; r < kMatrixRows; ++r) {
+    for (int c = 0; c < kMatrixColumns; ++c) {
+      const korvelant::MatrixCell& m = s.matrix[r][c];
+      QLabel* cell = matrix_[r][c];
+      cell->setText(Q(m.text));
+      QFont f = cell->font();
+      f.setBold(m.bold);
+      f.setUnderline(m.underlined);
+      cell->setFont(f);
+      QString colour = QStringLiteral("grey");
+      QString state;
+      if (m.has_value && m.state == MultiplierState::kNew) {
+        colour = QStringLiteral("red");
+        state = Lang(" neu", " new");
+      } else if (m.has_value && m.state == MultiplierState::kRepeated) {
+        colour = QStringLiteral("green");
+        state = Lang(" wiederholt", " repeated");
+      }
+      cell->setStyleSheet(QStringLiteral("color: %1").arg(colour));
+      cell->setAccessibleName(QStringLiteral("Multi %1.%2: ").arg(r + 1).arg(c + 1) + Q(m.text) +
+                              state);
+    }
+  }
+}
+
+void TContestLogStd::FocusField(EntryField field) {
+  TqvEdit* edit = edits_[Index(field)];
+  if (!edit->isVisibleTo(this)) edit = edits_[Index(EntryField::kCall)];
+  moving_ = true;
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
+  moving_ = false;
+}
+
+EntryField TContestLogStd::FieldOf(QObject* widget) const {
+  for (size_t i = 0; i < kEntryFieldCount; ++i) {
+    if (edits_[i] == widget) return static_cast<EntryField>(i);
+  }
+  return EntryField::kCall;
+}
+
+void TContestLogStd::Typed(EntryField field, const QString& text) {
+  const EntryView view = session_->FieldChanged(field, ToWindows1252(text));
+  if (view.outcome == EntryOutcome::kCleared) score_->AbandonEntry();
+  if (!session_->entry().Get(qso::kCall).empty()) {
+    QsoRecord copy = session_->entry();
+    score_->EvaluateEntry(copy);
+  } else {
+    score_->AbandonEntry();
+  }
+  Apply(view);
+  // A '#' at the end of the call acts as Enter.
+  if (field == EntryField::kCall && text.endsWith(QLatin1Char('#'))) EnterIn(field);
+}
+
+void TContestLogStd::EnterIn(EntryField field) {
+  const EntryView view = session_->LeaveField(field, true);
+  switch (view.outcome) {
+    case EntryOutcome::kSaved:
+      score_->Stored(view.saved);
+      grid_->Refresh();
+      ShowLastQso();
+      break;
+    case EntryOutcome::kCleared:
+      score_->AbandonEntry();
+      break;
+    default:
+      if (!session_->entry().Get(qso::kCall).empty()) {
+        QsoRecord copy = session_->entry();
+        score_->EvaluateEntry(copy);
+      }
+      break;
+  }
+  Apply(view);
+  FocusField(view.focus);
+}
+
+void TContestLogStd::TabFrom(EntryField field, bool backwards) {
+  const EntryView view = session_->LeaveField(field, false);
+  Apply(view);
+  const std::vector<EntryField> order = session_->layout().TabOrder();
+  if (order.empty()) return;
+  size_t at = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == field) at = i;
+  }
+  const size_t next = backwards ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
+  FocusField(order[next]);
+}
+
+void TContestLogStd::Clear() {
+  score_->AbandonEntry();
+  const EntryView view = session_->Escape();
+  Apply(view);
+  FocusField(view.focus);
+}
+
+void TContestLogStd::ChooseBand() {
+  if (!session_->ToggleBand()) {
+    // More than two bands: the list at the band label.
+    const std::string bands = definition_.BandList();
+    if (bands.size() < 2) return;
+    QStringList names;
+    int current = 0;
+    for (size_t i = 0; i < bands.size(); ++i) {
+      names << Q(BandName(bands[i]));
+      if (bands[i] == session_->current_band()) current = static_cast<int>(i);
+    }
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, QStringLiteral("Band"), QStringLiteral("Band"),
+                                                 names, current, false, &ok);
+    if (!ok) return;
+    const int at = static_cast<int>(names.indexOf(chosen));
+    if (at < 0) return;
+    (void)session_->SwitchBand(bands[at]);
+  }
+  score_->SwitchBand(session_->current_band());
+  Apply(session_->View());
+  FocusField(EntryField::kCall);
+}
+
+void TContestLogStd::ChooseMode() {
+  if (!session_->ToggleMode()) {
+    const std::vector<std::string> modes = definition_.ModeList();
+    if (modes.size() < 2) return;
+    QStringList names;
+    int current = 0;
+    for (size_t i = 0; i < modes.size(); ++i) {
+      names << Q(modes[i]);
+      if (modes[i] == session_->current_mode()) current = static_cast<int>(i);
+    }
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, QStringLiteral("Mode"), QStringLiteral("Mode"),
+                                                 names, current, false, &ok);
+    if (!ok) return;
+    (void)session_->SwitchMode(ToWindows1252(chosen));
+  }
+  score_->SwitchBand(session_->current_band());
+  Apply(session_->View());
+  FocusField(EntryField::kCall);
+}
+
+void TContestLogStd::ToggleQsl() { Apply(session_->ToggleQsl()); }
+
+void TContestLogStd::ToggleNameQth() { Apply(session_->ToggleNameQth()); }
+
+void TContestLogStd::Tick() {
+  if (!session_->is_open()) return;
+  const BandCode before = session_->current_band();
+  const EntryView view = session_->ClockTick();
+  if (session_->current_band() != before) score_->SwitchBand(session_->current_band());
+  const DayTime now = CurrentClock().UtcNow();
+  lClock_->setText(Q(TimeText(now.seconds, "hh:mm:ss")) + QStringLiteral(" UTC"));
+  lClock_->setAccessibleDescription(lClock_->text());
+  // The clock changes only date and time; a field being typed keeps its text.
+  QWidget* focused = focusWidget();
+  const EntryField field = FieldOf(focused);
+  const QString typed = edits_[Index(field)]->text();
+  Apply(view);
+  if (focused == edits_[Index(field)] && edits_[Index(field)]->text() != typed) {
+    filling_ = true;
+    edits_[Index(field)]->setText(typed);
+    filling_ = false;
+  }
+}
+
+bool TContestLogStd::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_->Grid() &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    ShowFocusState(event->type() == QEvent::FocusIn);
+    return QDialog::eventFilter(watched, event);
+  }
+  if (watched == lQSLs_ && event->type() == QEvent::MouseButtonRelease) {
+    ToggleQsl();
+    return true;
+  }
+  auto* edit = qobject_cast<TqvEdit*>(watched);
+  if (!edit || !session_->is_open()) return QDialog::eventFilter(watched, event);
+  const EntryField field = FieldOf(edit);
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool alt = key->modifiers() & Qt::AltModifier;
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        EnterIn(field);
+        return true;
+      case Qt::Key_Tab:
+        TabFrom(field, false);
+        return true;
+      case Qt::Key_Backtab:
+        TabFrom(field, true);
+        return true;
+      case Qt::Key_Escape:
+        Clear();
+        return true;
+      case Qt::Key_F7:
+        ChooseMode();
+        return true;
+      case Qt::Key_F8:
+        ChooseBand();
+        return true;
+      case Qt::Key_F9:
+        if (btnNameqth_->isVisible()) ToggleNameQth();
+        return true;
+      case Qt::Key_F5:
+        grid_->Grid()->setFocus();
+        return true;
+      case Qt::Key_Q:
+        if (alt) {
+          ToggleQsl();
+          return true;
+        }
+        break;
+      case Qt::Key_1:
+      case Qt::Key_2:
+      case Qt::Key_3:
+        if (alt && (key->modifiers() & Qt::KeypadModifier)) {
+          const EntryField part = ReceivedPartField(key->key() - Qt::Key_1 + 2);
+          if (edits_[Index(part)]->isVisibleTo(this)) {
+            (void)session_->LeaveField(field, false);
+            FocusField(part);
+          }
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  } else if (event->type() == QEvent::FocusOut && !moving_ && !filling_) {
+    // A click elsewhere: the field is left without Enter, which never saves.
+    const auto* focus = static_cast<QFocusEvent*>(event);
+    if (focus->reason() != Qt::ActiveWindowFocusReason &&
+        focus->reason() != Qt::PopupFocusReason) {
+      Apply(session_->LeaveField(field, false));
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TContestLogStd::keyPressEvent(QKeyEvent* event) {
+  // Keys that reach the window outside the entry fields.
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      FocusField(EntryField::kCall);
+      return;
+    case Qt::Key_F7:
+      ChooseMode();
+      return;
+    case Qt::Key_F8:
+      ChooseBand();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+void TContestLogStd::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  clock_timer_.stop();
+  if (session_ && session_->is_open()) {
+    score_->AbandonEntry();
+    score_->StoreTotals(contest_, evaluation_);
+    (void)session_->Close();
+  }
+}
+
+void TContestLogStd::closeEvent(QCloseEvent* event) {
+  // Closing is always allowed.
+  Finish();
+  event->accept();
+  QDialog::closeEvent(event);
+}
+
+void TContestLogStd::done(int result) {
+  Finish();
+  QDialog::done(result);
+}
+
+}  // namespace korvelant

@@ -1,0 +1,143 @@
+// TContestLogStd: the logging window of one contest. Every decision about the entry lives in
+// ContestLogSession and every figure of the score area in ContestScore; this class moves texts
+// and keys between the widgets and those two and draws what they return.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "catalogue/contest_definition.h"
+#include "config/contest_record.h"
+#include "config/evaluation_record.h"
+#include "controls/tqv_brow.h"
+#include "controls/tqv_edit.h"
+#include "logging/contest_log_session.h"
+
+namespace korvelant {
+
+// The score and the rules are known here by name only: their headers and the configuration
+// dialog's both name an OutputMenuEntry, and tests include both windows.
+class ContestEntryRules;
+class ContestScore;
+
+// The band table's columns and the multiplier matrix (score.h checks these against its own).
+inline constexpr int kLogBandColumns = 7;
+inline constexpr int kLogMatrixRows = 8;
+inline constexpr int kLogMatrixColumns = 14;
+
+// The grid line of a stored QSO (cells separated by ';') and the heading of the grid.
+std::string QsoGridLine(const QsoRecord& qso);
+std::string QsoGridHeading(bool german);
+
+class TContestLogStd : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `services` carry the clock, dialogs and data directory; `own_call` is the suite's own call.
+  TContestLogStd(ContestDefinition definition, ContestRecord contest, EvaluationRecord evaluation,
+                 SessionServices services, std::string own_call, QWidget* parent = nullptr);
+  ~TContestLogStd() override;
+
+  // Opens the QSO log, counts the score and shows the first entry. A storage failure is
+  // returned; the window must then not be shown.
+  [[nodiscard]] FileStatus OpenContestLog();
+
+  // The records with the totals stored when the window closed.
+  const ContestRecord& contest() const { return contest_; }
+  const EvaluationRecord& evaluation() const { return evaluation_; }
+
+  // For tests and the screen reader walk.
+  TqvEdit* Field(EntryField field) const { return edits_[Index(field)]; }
+  QLabel* Caption(EntryField field) const { return captions_[Index(field)]; }
+  TqvBrow* Grid() const { return grid_; }
+  ContestLogSession& session() { return *session_; }
+  QLabel* ScoreLabel() const { return lScore_; }
+  QLabel* MatrixCell(int row, int column) const { return matrix_[row][column]; }
+  QLabel* BandCell(int row, int column) const { return band_cells_[row][column]; }
+  QLabel* BandLabel() const { return lband_; }
+  QLabel* ModeLabel() const { return lMode_; }
+  QLabel* QslLabel() const { return lQSLs_; }
+  QLabel* NumberLabel() const { return lNummer_; }
+  QPushButton* CloseButton() const { return btnEnde_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void BuildEntryArea(QWidget* area);
+  void BuildScoreArea(QWidget* area);
+  void BuildGrid();
+  void Apply(const EntryView& view);
+  void ShowScore();
+  void FocusField(EntryField field);
+  EntryField FieldOf(QObject* widget) const;
+  void Typed(EntryField field, const QString& text);
+  void EnterIn(EntryField field);
+  void TabFrom(EntryField field, bool backwards);
+  void Clear();
+  void ChooseBand();
+  void ChooseMode();
+  void ToggleQsl();
+  void ToggleNameQth();
+  void Tick();
+  void ShowLastQso();
+  void ShowFocusState(bool in_list);
+  void Finish();
+
+  ContestDefinition definition_;
+  ContestRecord contest_;
+  EvaluationRecord evaluation_;
+  SessionServices services_;
+  std::string own_call_;
+  std::unique_ptr<ContestEntryRules> rules_;
+  std::unique_ptr<ContestLogSession> session_;
+  std::unique_ptr<ContestScore> score_;
+  bool filling_ = false;   // the window writes the fields: no change events to the session
+  bool moving_ = false;    // the window moves the focus: leaving a field is handled already
+  bool finished_ = false;
+
+  std::array<TqvEdit*, kEntryFieldCount> edits_{};
+  std::array<QLabel*, kEntryFieldCount> captions_{};
+  QLabel* lglobcall_[3] = {};
+  QLabel* lClock_ = nullptr;
+  QLabel* lNummer_ = nullptr;
+  QLabel* lband_ = nullptr;
+  QLabel* lMode_ = nullptr;
+  QLabel* lDatum_ = nullptr;
+  QLabel* lZeit_ = nullptr;
+  QLabel* lRSTs1_ = nullptr;
+  QLabel* lRSTs2_ = nullptr;
+  QLabel* lRSTr1_ = nullptr;
+  QLabel* lQSLs_ = nullptr;
+  QLabel* lcallname_ = nullptr;
+  QLabel* lenter_ = nullptr;
+  std::array<QLabel*, 3> figure_caption_{};
+  std::array<QLabel*, 3> figure_value_{};
+  // Band table: row 0 the band names, rows 1..3 QSO, Multi, Points.
+  std::array<std::array<QLabel*, kLogBandColumns>, 4> band_cells_{};
+  std::array<QLabel*, 4> band_row_caption_{};
+  QLabel* lTotalQso_ = nullptr;
+  QLabel* lTotalMulti_ = nullptr;
+  QLabel* lTotalPoints_ = nullptr;
+  QLabel* lScore_ = nullptr;
+  QWidget* matrix_area_ = nullptr;
+  std::array<std::array<QLabel*, kLogMatrixColumns>, kLogMatrixRows> matrix_{};
+  TqvBrow* grid_ = nullptr;
+  QPushButton* btnClear_ = nullptr;
+  QPushButton* btnMode_ = nullptr;
+  QPushButton* btnBand_ = nullptr;
+  QPushButton* btnQsl_ = nullptr;
+  QPushButton* btnNameqth_ = nullptr;
+  QPushButton* btnEnde_ = nullptr;
+  QTimer clock_timer_;
+};
+
+}  // namespace korvelant

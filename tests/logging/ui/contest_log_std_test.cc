@@ -1,0 +1,418 @@
+// The logging window on real files in a fresh data folder, driven by key events: started from the
+// contest list, a QSO typed and saved, the score following, Esc, the keys of the entry row, the
+// screen reader's view of every control, and pictures in both languages.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "app/contest_brow.h"
+#include "app/contest_config.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "base/language.h"
+#include "config/contest_record.h"
+#include "config/ui/eing_contest_std.h"
+#include "controls/text_convert.h"
+#include "logging/ui/contest_log_std.h"
+#include "module/contest_list.h"
+#include "module/contest_module.h"
+#include "storage/files/module_files.h"
+#include "screenshot.h"
+#include "suite/settings_store.h"
+
+namespace korvelant {
+namespace {
+
+// Runs `handle` on the first modal window of type W as soon as it runs (exec() returns only when
+// the handler closes it).
+template <typename W>
+void OnModal(std::function<void(W*)> handle) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+    auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
+    if (!window || !window->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+    handle(window);
+  });
+  timer->start();
+}
+
+void WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(5);
+}
+
+void Type(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+// Fills what a new contest of the edition needs; `start` closes with "Contest starten".
+void FillConfig(TEingContestStd* d, bool start) {
+  Type(d->Edit(ConfigField::kName), QStringLiteral("KW Nordsee"));
+  Type(d->Edit(ConfigField::kCall), QStringLiteral("DL0ABC"));
+  Type(d->Edit(ConfigField::kPostcode), QStringLiteral("26123"));
+  Type(d->Edit(ConfigField::kDok), QStringLiteral("I01"));
+  Type(d->Edit(ConfigField::kLocator), QStringLiteral("JO43AB"));
+  if (d->ClassButton(0) && d->ClassGroup()->isEnabled()) d->ClassButton(0)->click();
+  d->UtcTimeButton()->click();
+  if (start) {
+    d->btnStartClick();
+  } else {
+    d->btnBeendenClick();
+  }
+  if (d->isVisible()) {
+    ADD_FAILURE() << "the dialog refused the save";
+    d->btnAbbrechenClick();
+  }
+}
+
+QWidget* Focused() { return QApplication::focusWidget(); }
+
+// The texts of the grid's rows.
+std::vector<std::string> GridLines(TContestLogStd* w) {
+  std::vector<std::string> lines;
+  for (const BrowseRow& row : w->Grid()->Browser()->Rows()) lines.push_back(row.text);
+  return lines;
+}
+
+// Types a QSO the way an operator does: the call into the call field, then Enter from field to
+// field, the DOK into the DOK field, until the entry is saved (the QSO number moves on).
+void LogQso(TContestLogStd* w, const QString& call, const QString& dok) {
+  const QString number = w->NumberLabel()->text();
+  QTest::keyClicks(Focused(), call);
+  for (int i = 0; i < 20 && w->NumberLabel()->text() == number; ++i) {
+    QWidget* at = Focused();
+    ASSERT_NE(at, nullptr);
+    if (at == w->Field(EntryField::kRSTr2)) QTest::keyClicks(at, dok);
+    QTest::keyClick(Focused(), Qt::Key_Return);
+  }
+  ASSERT_NE(w->NumberLabel()->text(), number) << "the QSO was not saved";
+}
+
+class ContestLogStdTest : public ::testing::Test {
+ protected:
+  ContestLogStdTest()
+      : clock_(FixedClock::At(2026, 9, 1, 12, 30)),
+        clock_scope_(&clock_),
+        dialogs_(true),
+        dialog_scope_(&dialogs_),
+        language_(kLanguageGerman) {}
+
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kvlog-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl + "/";
+    module_ = std::make_unique<ContestModule>(dir_);
+    ASSERT_EQ(module_->Start(), StartOutcome::kRunning);
+    SetInterfaceLanguage(kLanguageGerman);
+  }
+  void TearDown() override {
+    module_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // A new contest of the edition's type, stored through the configuration dialog, then the
+  // logging window for it with `handle` running inside.
+  void RunLogging(const std::function<void(TContestLogStd*)>& handle) {
+    OnModal<TEingContestStd>([](TEingContestStd* d) { FillConfig(d, false); });
+    ASSERT_FALSE(ShowContestConfig(*module_, ConfigMode::kNew));
+    auto c = ContestRecord::FromBytes(module_->contests()->work_buffer());
+    bool ran = false;
+    OnModal<TContestLogStd>([&](TContestLogStd* w) {
+      handle(w);
+      ran = true;
+      w->close();
+    });
+    EXPECT_TRUE(ShowContestLog(*module_, c->Get(contest::kContestNumber)));
+    EXPECT_TRUE(ran);
+  }
+
+  FixedClock clock_;
+  ScopedClock clock_scope_;
+  ScriptedDialogs dialogs_;
+  ScopedDialogs dialog_scope_;
+  ScopedInterfaceLanguage language_;
+  std::string dir_;
+  std::unique_ptr<ContestModule> module_;
+};
+
+TEST_F(ContestLogStdTest, StartFromTheListLogsAQsoFromTheKeyboardAndClosesBackToTheList) {
+  bool configured = false;
+  OnModal<TEingContestStd>([&](TEingContestStd* d) {
+    FillConfig(d, true);
+    configured = true;
+  });
+  bool logged = false;
+  std::vector<std::string> lines;
+  QString score_before, score_after, caption;
+  OnModal<TContestLogStd>([&](TContestLogStd* w) {
+    caption = w->windowTitle();
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    EXPECT_TRUE(w->Field(EntryField::kRSTr2)->isVisible());
+    score_before = w->ScoreLabel()->text();
+
+    // Typed character by character: the field upper-cases as it goes.
+    QTest::keyClicks(Focused(), QStringLiteral("dl1x"));
+    EXPECT_EQ(w->Field(EntryField::kCall)->text(), QStringLiteral("DL1X"));
+    QTest::keyClicks(Focused(), QStringLiteral("yz"));
+    EXPECT_EQ(w->Field(EntryField::kCall)->text(), QStringLiteral("DL1XYZ"));
+    for (int i = 0; i < 5; ++i) QTest::keyClick(Focused(), Qt::Key_Backspace);
+    QTest::keyClick(Focused(), Qt::Key_Backspace);
+    ASSERT_TRUE(w->Field(EntryField::kCall)->text().isEmpty());
+
+    // A DOK of the contest's district: a new multiplier, so the score moves.
+    LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("I05"));
+    lines = GridLines(w);
+    score_after = w->ScoreLabel()->text();
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    EXPECT_TRUE(w->Field(EntryField::kCall)->text().isEmpty());
+    EXPECT_EQ(w->NumberLabel()->text(), QStringLiteral("QSO 2"));
+
+    // Esc discards what is typed.
+    QTest::keyClicks(Focused(), QStringLiteral("DK2AB"));
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    EXPECT_TRUE(w->Field(EntryField::kCall)->text().isEmpty());
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    EXPECT_EQ(w->NumberLabel()->text(), QStringLiteral("QSO 2"));
+    logged = true;
+    // Closing with its button.
+    EXPECT_TRUE(w->CloseButton()->text().startsWith(QString::fromUtf8("Schließen")));
+    w->CloseButton()->click();
+  });
+
+  TContestBrow list(*module_);
+  list.show();
+  WaitFor([&] { return logged && list.isVisible(); });
+  QTest::qWait(20);
+  ASSERT_TRUE(configured);
+  ASSERT_TRUE(logged);
+  EXPECT_TRUE(caption.startsWith(QStringLiteral("Logbuch (Contest : ")));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("DL1XYZ"), std::string::npos);
+  EXPECT_NE(lines[0].find("I05"), std::string::npos);
+  EXPECT_NE(score_before, score_after);
+  EXPECT_TRUE(score_after.endsWith(QStringLiteral(" Pkt.")));
+  // Back at the list, which shows itself again; the totals are stored with the contest.
+  EXPECT_TRUE(list.isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  auto stored = ContestRecord::FromBytes(module_->contests()->work_buffer());
+  ASSERT_TRUE(stored);
+  int64_t qsos = 0;
+  if (stored->Get(contest::kUsesEvaluationRecord)) {
+    ASSERT_TRUE(
+        EnsureEvaluationRecord(*module_->evaluations(), stored->Get(contest::kContestNumber)).ok());
+    auto evaluation = EvaluationRecord::FromBytes(
+        module_->evaluations()->work_buffer().first(kEvaluationRecordLength));
+    qsos = evaluation->Get(evaluation::kEvalQso, 1);
+  } else {
+    for (int slot = 1; slot <= 7; ++slot) qsos += stored->Get(contest::kSlotQso, slot);
+  }
+  EXPECT_EQ(qsos, 1);
+}
+
+TEST_F(ContestLogStdTest, TabWalksTheFieldsInLayoutOrderWithoutSaving) {
+  RunLogging([](TContestLogStd* w) {
+    const std::vector<EntryField> order = w->session().layout().TabOrder();
+    ASSERT_GE(order.size(), 3u);
+    QTest::keyClicks(Focused(), QStringLiteral("DL1XYZ"));
+    const QString number = w->NumberLabel()->text();
+    for (size_t i = 1; i <= order.size(); ++i) {
+      QTest::keyClick(Focused(), Qt::Key_Tab);
+      EXPECT_EQ(Focused(), w->Field(order[i % order.size()])) << "after " << i << " tabs";
+    }
+    for (size_t i = order.size(); i > 0; --i) {
+      QTest::keyClick(Focused(), Qt::Key_Backtab);
+      EXPECT_EQ(Focused(), w->Field(order[(i - 1) % order.size()]));
+    }
+    EXPECT_EQ(w->NumberLabel()->text(), number);
+    EXPECT_EQ(w->Field(EntryField::kCall)->text(), QStringLiteral("DL1XYZ"));
+    EXPECT_TRUE(GridLines(w).empty());
+  });
+}
+
+TEST_F(ContestLogStdTest, HashAddsPortableAndMovesOnAltQTogglesTheQslMark) {
+  RunLogging([](TContestLogStd* w) {
+    const std::vector<EntryField> order = w->session().layout().TabOrder();
+    QTest::keyClicks(Focused(), QStringLiteral("dl1abc#"));
+    EXPECT_EQ(w->Field(EntryField::kCall)->text(), QStringLiteral("DL1ABC/P"));
+    EXPECT_NE(Focused(), w->Field(EntryField::kCall));
+    // A call that has "/P" already gets no second one.
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    QTest::keyClicks(Focused(), QStringLiteral("DL1ABC/P#"));
+    EXPECT_EQ(w->Field(EntryField::kCall)->text(), QStringLiteral("DL1ABC/P"));
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+
+    EXPECT_EQ(w->QslLabel()->text(), QStringLiteral("QSL senden: nein"));
+    QTest::keyClick(Focused(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(w->QslLabel()->text(), QStringLiteral("QSL senden: ja"));
+    QTest::keyClick(Focused(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(w->QslLabel()->text(), QStringLiteral("QSL senden: nein"));
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+  });
+}
+
+TEST_F(ContestLogStdTest, F5GoesToTheGridAndEscBackToTheEntry) {
+  RunLogging([](TContestLogStd* w) {
+    LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("I05"));
+    auto footer = [w] {
+      for (QLabel* l : w->Grid()->findChildren<QLabel*>()) {
+        if (l->text().startsWith(QStringLiteral("Contest-Logbuch"))) return l->text();
+      }
+      return QString();
+    };
+    EXPECT_EQ(footer(), QStringLiteral("Contest-Logbuch"));
+    QTest::keyClick(Focused(), Qt::Key_F5);
+    EXPECT_EQ(Focused(), w->Grid()->Grid());
+    EXPECT_EQ(footer(), QString::fromUtf8("Contest-Logbuch (ESC: zurück zur Eingabe)"));
+    QPushButton* clear = nullptr;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+      if (b->text() == QStringLiteral("Eingabe leeren [Esc]")) clear = b;
+    }
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isEnabled());
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    EXPECT_EQ(footer(), QStringLiteral("Contest-Logbuch"));
+    EXPECT_TRUE(clear->isEnabled());
+    EXPECT_EQ(GridLines(w).size(), 1u);
+  });
+}
+
+TEST_F(ContestLogStdTest, F8AndF7SwitchBandAndMode) {
+  RunLogging([](TContestLogStd* w) {
+    const std::string bands = w->session().definition().BandList();
+    const std::vector<std::string> modes = w->session().definition().ModeList();
+    const BandCode first = w->session().current_band();
+    if (bands.size() < 2) {
+      // A single band: F8 has nothing to choose and opens nothing.
+      QTest::keyClick(Focused(), Qt::Key_F8);
+      EXPECT_EQ(w->session().current_band(), first);
+      EXPECT_EQ(QApplication::activeModalWidget(), w);
+    }
+    // With more than two bands the list opens: Down, Enter chooses the next one.
+    if (bands.size() > 2) {
+      QTimer::singleShot(50, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      });
+    }
+    if (bands.size() >= 2) {
+      QTest::keyClick(Focused(), Qt::Key_F8);
+      EXPECT_NE(w->session().current_band(), first);
+    }
+    EXPECT_EQ(w->BandLabel()->text(),
+              QStringLiteral("Band: ") + FromWindows1252(BandName(w->session().current_band())));
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    ASSERT_GE(modes.size(), 2u);
+    if (modes.size() >= 2) {
+      const std::string mode = w->session().current_mode();
+      if (modes.size() > 2) {
+        QTimer::singleShot(50, [] {
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+      }
+      QTest::keyClick(Focused(), Qt::Key_F7);
+      EXPECT_NE(w->session().current_mode(), mode);
+      EXPECT_EQ(w->ModeLabel()->text(),
+                QStringLiteral("Mode: ") + FromWindows1252(w->session().View().lMode));
+    }
+  });
+}
+
+// Every control as a screen reader meets it: the accessibility tree of the window names each
+// field, button, label, score figure and matrix cell.
+void Walk(QAccessibleInterface* node, std::set<QString>& names, std::vector<QString>& unnamed) {
+  if (!node) return;
+  const QAccessible::Role role = node->role();
+  const QString name = node->text(QAccessible::Name);
+  if (!node->state().invisible) {
+    if (!name.isEmpty()) names.insert(name);
+    // A label that shows nothing is no control.
+    const bool empty_label =
+        role == QAccessible::StaticText && node->text(QAccessible::Value).isEmpty();
+    if (name.isEmpty() && !empty_label &&
+        (role == QAccessible::EditableText || role == QAccessible::PushButton ||
+         role == QAccessible::StaticText)) {
+      QWidget* widget = qobject_cast<QWidget*>(node->object());
+      unnamed.push_back(widget ? widget->metaObject()->className() + QStringLiteral(" ") +
+                                     widget->objectName() + QStringLiteral(" '") +
+                                     node->text(QAccessible::Value) + QStringLiteral("' in ") +
+                                     (widget->parentWidget()
+                                          ? widget->parentWidget()->metaObject()->className()
+                                          : QStringLiteral("-"))
+                               : QStringLiteral("?"));
+    }
+  }
+  for (int i = 0; i < node->childCount(); ++i) Walk(node->child(i), names, unnamed);
+}
+
+TEST_F(ContestLogStdTest, EveryControlHasANameInTheAccessibilityTree) {
+  RunLogging([](TContestLogStd* w) {
+    QTest::keyClicks(Focused(), QStringLiteral("DL1XYZ"));
+    std::set<QString> names;
+    std::vector<QString> unnamed;
+    Walk(QAccessible::queryAccessibleInterface(w), names, unnamed);
+    for (const QString& u : unnamed) ADD_FAILURE() << "without a name: " << u.toStdString();
+    // Every shown entry field by its caption.
+    for (size_t i = 0; i < kEntryFieldCount; ++i) {
+      TqvEdit* edit = w->Field(static_cast<EntryField>(i));
+      if (!edit->isVisible()) continue;
+      EXPECT_FALSE(edit->accessibleName().isEmpty()) << i;
+      EXPECT_TRUE(names.count(edit->accessibleName())) << edit->accessibleName().toStdString();
+    }
+    for (const QString& name :
+         {QStringLiteral("Call"), QStringLiteral("1 : DOK"), QString::fromUtf8("Schließen [Alt+F4]"),
+          QStringLiteral("Eingabe leeren [Esc]"), QStringLiteral("Contest-Logbuch"),
+          QStringLiteral("Ergebnis: ") + w->ScoreLabel()->text(),
+          QStringLiteral("Multi 1.1: .")}) {
+      EXPECT_TRUE(names.count(name)) << name.toStdString();
+    }
+    // The figures carry their values, the band table its cells.
+    EXPECT_TRUE(w->ScoreLabel()->accessibleName().endsWith(w->ScoreLabel()->text()));
+    EXPECT_TRUE(w->BandCell(1, 0)->accessibleName().startsWith(QStringLiteral("QSO ")));
+    // A label leads to its field.
+    EXPECT_EQ(w->Caption(EntryField::kCall)->buddy(), w->Field(EntryField::kCall));
+  });
+}
+
+TEST_F(ContestLogStdTest, PicturesInGermanAndEnglish) {
+  for (const int language : {kLanguageGerman, kLanguageEnglish}) {
+    SetInterfaceLanguage(language);
+    const QString suffix = language == kLanguageGerman ? QStringLiteral("de") : QStringLiteral("en");
+    RunLogging([&](TContestLogStd* w) {
+      w->resize(1280, 800);
+      LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("B01"));
+      LogQso(w, QStringLiteral("DK2AB"), QStringLiteral("I12"));
+      QTest::keyClicks(Focused(), QStringLiteral("DF3CD"));
+      EXPECT_EQ(GridLines(w).size(), 2u);
+      EXPECT_FALSE(SaveScreenshot(w, QStringLiteral("logging_I_") + suffix).isEmpty());
+      if (language == kLanguageEnglish) {
+        EXPECT_TRUE(w->CloseButton()->text().startsWith(QStringLiteral("Close")));
+        EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Logbook")));
+      }
+    });
+    module_.reset();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    module_ = std::make_unique<ContestModule>(dir_);
+    ASSERT_EQ(module_->Start(), StartOutcome::kRunning);
+  }
+}
+
+}  // namespace
+}  // namespace korvelant

@@ -1,0 +1,267 @@
+// korvelant-cli new-contest, enter and log, run as processes on a fresh data directory; and
+// kill -9 of `enter` while it saves QSOs: every QSO it reported as saved is in the log.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue/contest_catalogue.h"
+
+namespace korvelant {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int status = -1;
+  std::vector<std::string> out;
+};
+
+class CliLogging : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kvclilog.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Runs the tool in the data directory with `input` on standard input.
+  CliRun Run(const std::vector<std::string>& args, const std::string& input = "") {
+    const fs::path in = dir_ / "input.txt";
+    std::ofstream(in, std::ios::binary) << input;
+    std::string cmd = "cd '" + dir_.string() + "' && '" + KORVELANT_CLI + "'";
+    for (const auto& a : args) cmd += " '" + a + "'";
+    cmd += " < '" + in.string() + "' 2>/dev/null";
+    CliRun run;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);) run.out.push_back(l);
+    return run;
+  }
+
+  // Creates contest 1 of the edition's type; returns its number line.
+  void CreateNordsee() {
+    CliRun run = Run({"new-contest", "I", "1", "--title", "KW Nordsee", "--call", "DL1XYZ",
+                      "--dok", "I01", "--postcode", "26121", "--place", "Oldenburg",
+                      "--computer-time", "utc"});
+    ASSERT_EQ(run.status, 0);
+    ASSERT_FALSE(run.out.empty());
+    ASSERT_EQ(run.out.back(), "created 1");
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CliLogging, NewContestPrintsItsMessagesAndRefusesWhatTheDialogRefuses) {
+  CliRun run = Run({"new-contest", "I", "1", "--title", "KW Nordsee", "--call", "DL1XYZ",
+                    "--dok", "I01", "--postcode", "26121"});
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.out.size(), 3u);
+  EXPECT_EQ(run.out[0].rfind("message ", 0), 0u);  // the reminder of "Neu"
+  EXPECT_EQ(run.out[1], "message You have not said whether the computer runs on local time.");
+  EXPECT_EQ(run.out[2], "refused");
+
+  const std::vector<std::string> bad[] = {
+      {"new-contest"},
+      {"new-contest", "%", "1", "--title", "T", "--call", "C"},
+      {"new-contest", "I", "9", "--title", "T", "--call", "C", "--computer-time", "utc"},
+      {"new-contest", "I", "1", "--title", "T"},
+      {"new-contest", "I", "1", "--title", "T", "--call", "C", "--rst-sent", "maybe"},
+      {"new-contest", "I", "1", "--title", "T", "--call", "C", "--extra", "colour=red"},
+      {"enter", "x"},
+      {"enter", "99"},
+      {"enter", "1", "--clock", "3.10.2026"},
+      {"log"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.size() > 1 ? args[1] : args[0]);
+    EXPECT_EQ(Run(args).status, 64);
+  }
+}
+
+TEST_F(CliLogging, EnterRunsTheEntryCycleLineByLineAndLogListsIt) {
+  CreateNordsee();
+  const std::string script =
+      "# a comment\n"
+      "call=DL1ABC r2=I05 name=Hans qth=\"Bad Zwischenahn\"\n"
+      "call=DL1ABC\n"
+      "\n"
+      "call=dl2def# r2=I07\n"
+      "call=DL0\n"
+      "+ call=DL0AB\n"
+      "time=1200 call=DA1AA\n"
+      "mode=SSB\n"
+      "band=40\n"
+      "qsl\n"
+      "clock 03.10.2026 09:00:00\n"
+      "call=ON4XX r3=X\n"
+      "call=W1AW bogus\n"
+      "close\n"
+      "call=DL3AB\n";
+  CliRun run = Run({"enter", "1", "--clock", "03.10.2026 08:15:00"}, script);
+  EXPECT_EQ(run.status, 1);  // lines 10, 14 and 16 have errors
+  const std::vector<std::string> expected = {
+      "2 beep",
+      "2 message prefix not found",
+      "2 saved 1 call=DL1ABC band=b mode=CW points=1",
+      "3 beep",
+      "3 message Call already exists on band/mode",
+      "3 cleared",
+      "5 beep",
+      "5 message prefix not found",
+      "5 saved 2 call=DL2DEF/P band=b mode=CW points=1",
+      "6 beep",
+      "6 message prefix not found",
+      "6 kept",
+      "7 beep",
+      "7 message prefix not found",
+      "7 saved 3 call=DL0AB band=b mode=CW points=1",
+      "8 ignored time",
+      "8 beep",
+      "8 message prefix not found",
+      "8 saved 4 call=DA1AA band=b mode=CW points=1",
+      "9 ok",
+      "10 error band \"40\" is not a band of the contest",
+      "11 ok",
+      "12 ok",
+      "13 beep",
+      "13 message prefix not found",
+      "13 ignored r3",
+      "13 saved 5 call=ON4XX band=b mode=SSB points=1",
+      "14 beep",
+      "14 message prefix not found",
+      "14 error unknown token \"bogus\"",
+      "14 saved 6 call=W1AW band=b mode=SSB points=1",
+      "15 ok",
+      "16 error the contest is closed",
+  };
+  EXPECT_EQ(run.out, expected);
+
+  CliRun log = Run({"log", "1"});
+  ASSERT_EQ(log.status, 0);
+  ASSERT_EQ(log.out.size(), 6u);
+  EXPECT_EQ(log.out[0],
+            "qsono=1 date=03.10.2026 time=08:15:00 call=DL1ABC band=b mode=CW rsts=599I01 "
+            "rstr=599I05 points=1 prefix= continent= dok=I05 locator= km=0 mark1= mark2= call2=");
+  EXPECT_EQ(log.out[4],
+            "qsono=5 date=03.10.2026 time=09:00:00 call=ON4XX band=b mode=SSB rsts=\"59 I01\" "
+            "rstr=\"59 \" points=1 prefix= continent= dok= locator= km=0 mark1= mark2= call2=");
+
+  // A second run goes on with the numbers of the log; the time is set by the clock line.
+  run = Run({"enter", "1", "--clock", "03.10.2026 10:00:00"}, "call=DL9AA\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.back(), "1 saved 7 call=DL9AA band=b mode=CW points=1");
+}
+
+TEST_F(CliLogging, EveryContestTypeCanBeCreatedAndLogged) {
+  int number = 0;
+  for (char type : CatalogueCodes()) {
+    const std::string code(1, type);
+    SCOPED_TRACE(code);
+    CliRun created = Run({"--yes", "new-contest", code, "1", "--title", "Test " + code, "--call",
+                          "DL1XYZ", "--dok", "I01", "--locator", "JO43AA", "--postcode", "26121",
+                          "--place", "Oldenburg", "--computer-time", "utc", "--start",
+                          "03.10.2026", "--end", "03.10.2026", "--extra", "number=12",
+                          "club=MF123", "party=yes", "group=S", "station=Rig", "station-kind=kit"});
+    ASSERT_EQ(created.status, 0);
+    ASSERT_EQ(created.out.back(), "created " + std::to_string(++number));
+    CliRun entered = Run({"enter", std::to_string(number), "--clock", "03.10.2026 08:15:00"},
+                         "call=DL2ABC r2=I05 r3=I05 r4=I05 rstr=599\n");
+    EXPECT_EQ(entered.status, 0);
+    ASSERT_FALSE(entered.out.empty());
+    EXPECT_EQ(entered.out.back().rfind("1 saved 1 call=DL2ABC band=", 0), 0u) << entered.out.back();
+  }
+  EXPECT_EQ(number, 44);
+}
+
+// The QSO numbers of the "saved" lines a process printed before it was killed.
+std::set<int> SavedNumbers(const std::string& output) {
+  std::set<int> numbers;
+  std::istringstream lines(output);
+  for (std::string l; std::getline(lines, l);) {
+    const size_t at = l.find(" saved ");
+    // Only whole lines count: a line cut by the kill has no newline and is not read here.
+    if (at != std::string::npos) numbers.insert(std::stoi(l.substr(at + 7)));
+  }
+  return numbers;
+}
+
+TEST_F(CliLogging, KillDuringEnterLosesNoSavedQso) {
+  CreateNordsee();
+  std::mt19937 random(12);
+  std::set<int> acknowledged;
+  int next_call = 0;
+  for (int round = 0; round < 8; ++round) {
+    int to_child[2], from_child[2];
+    ASSERT_EQ(pipe(to_child), 0);
+    ASSERT_EQ(pipe(from_child), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(to_child[0], 0);
+      dup2(from_child[1], 1);
+      close(to_child[1]);
+      close(from_child[0]);
+      if (chdir(dir_.c_str()) != 0) _exit(120);
+      execl(KORVELANT_CLI, KORVELANT_CLI, "enter", "1", "--clock", "03.10.2026 08:15:00",
+            static_cast<char*>(nullptr));
+      _exit(121);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    // Feed distinct calls; kill the process after a random delay, without waiting for answers.
+    std::string input;
+    for (int i = 0; i < 200; ++i) {
+      ++next_call;
+      input += "call=DL" + std::to_string(next_call % 10) + "A" +
+               std::string(1, 'A' + (next_call / 10) % 26) +
+               std::string(1, 'A' + (next_call / 260) % 26) + "\n";
+    }
+    std::thread writer([&] {
+      (void)!write(to_child[1], input.data(), input.size());
+      close(to_child[1]);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 + random() % 350));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    writer.join();
+    std::string output;
+    char buf[4096];
+    for (ssize_t n; (n = read(from_child[0], buf, sizeof buf)) > 0;) output.append(buf, n);
+    close(from_child[0]);
+    for (int n : SavedNumbers(output)) acknowledged.insert(n);
+  }
+  ASSERT_FALSE(acknowledged.empty());
+
+  CliRun log = Run({"log", "1"});
+  ASSERT_EQ(log.status, 0);  // the log opens (rebuilt where a kill left it changed)
+  std::set<int> stored;
+  for (const std::string& line : log.out) stored.insert(std::stoi(line.substr(6)));
+  for (int n : acknowledged) EXPECT_TRUE(stored.count(n)) << "QSO " << n << " was saved";
+}
+
+}  // namespace
+}  // namespace korvelant
