@@ -222,6 +222,52 @@ TEST_F(ContestLogStdTest, StartFromTheListLogsAQsoFromTheKeyboardAndClosesBackTo
   EXPECT_EQ(qsos, 1);
 }
 
+// The matrix cell that shows `value`, or null.
+QLabel* MatrixCellOf(TContestLogStd* w, const QString& value) {
+  for (int r = 0; r < kLogMatrixRows; ++r) {
+    for (int c = 0; c < kLogMatrixColumns; ++c) {
+      if (w->MatrixCell(r, c)->text() == value) return w->MatrixCell(r, c);
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(ContestLogStdTest, ATypedDokShowsAsNewInTheMatrixAndADuplicateCallIsCleared) {
+  RunLogging([this](TContestLogStd* w) {
+    QTest::keyClicks(Focused(), QStringLiteral("DL1XYZ"));
+    for (int i = 0; i < 10 && Focused() != w->Field(EntryField::kRSTr2); ++i) {
+      QTest::keyClick(Focused(), Qt::Key_Return);
+    }
+    ASSERT_EQ(Focused(), w->Field(EntryField::kRSTr2));
+    QTest::keyClicks(Focused(), QStringLiteral("i07"));
+    // New in the entry being typed: red and bold, and said so to a screen reader.
+    QLabel* cell = MatrixCellOf(w, QStringLiteral("I07"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_TRUE(cell->font().bold());
+    EXPECT_TRUE(cell->accessibleName().endsWith(QStringLiteral("I07 neu")));
+    // Esc takes it out again.
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    EXPECT_EQ(MatrixCellOf(w, QStringLiteral("I07")), nullptr);
+
+    LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("I07"));
+    cell = MatrixCellOf(w, QStringLiteral("I07"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->styleSheet().contains(QStringLiteral("grey")));
+
+    // The same call again on the same band: the message, and the entry is cleared.
+    dialogs_.Clear();
+    QTest::keyClicks(Focused(), QStringLiteral("DL1XYZ"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    ASSERT_FALSE(dialogs_.Texts().empty());
+    EXPECT_NE(dialogs_.Texts().back().find("DL1XYZ"), std::string::npos);
+    EXPECT_TRUE(w->Field(EntryField::kCall)->text().isEmpty());
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    EXPECT_EQ(GridLines(w).size(), 1u);
+    EXPECT_EQ(w->NumberLabel()->text(), QStringLiteral("QSO 2"));
+  });
+}
+
 TEST_F(ContestLogStdTest, TabWalksTheFieldsInLayoutOrderWithoutSaving) {
   RunLogging([](TContestLogStd* w) {
     const std::vector<EntryField> order = w->session().layout().TabOrder();
