@@ -16,6 +16,7 @@
 #include "base/date_time.h"
 #include "base/dialogs.h"
 #include "base/language.h"
+#include "base/text.h"
 #include "catalogue/contest_codes.h"
 #include "config/contest_definition_build.h"
 #include "logging/contest_entry_rules.h"
@@ -309,6 +310,57 @@ TEST_F(AdifImportRun, OwnExportComesBackAsTheSameQsos) {
   EXPECT_EQ(q[2].Get(qso::kQsoNo), 3);
   // Flushing after every insert is the log's own setting again.
   EXPECT_TRUE(session_->log()->flush_after_write());
+}
+
+// The module's own export of the edition's fixture log (the writer's golden file) read back into
+// a contest of the same type gives the same QSOs: calls, date, time, band, mode, received
+// report, DOK, name and QTH, and the frequencies that were stored.
+TEST_F(AdifImportRun, GoldenExportOfTheFixtureLogComesBackUnchanged) {
+  Open([](ContestDefinition& d) {
+    d.Bands = {};
+    d.Bands[0] = 'b';
+    d.Bands[1] = 'c';
+  });
+  const std::optional<AdifFile> file =
+      ReadAdifFile(std::string(KORVELANT_TEST_DATA) + "/output/nordsee_I.ADI");
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->charset, AdifCharset::kWindows1252);  // "J\xF6rg"
+  mapping_->SetTags(file->tags);
+  const AdifImportResult r = ImportAdif(*session_, *mapping_, file->records, {});
+  ASSERT_TRUE(r.storage.ok());
+  EXPECT_EQ(r.counts, (AdifImportCounts{4, 0, 0, 0, 0, 4}));
+
+  struct Expected {
+    const char* call;
+    int hour, minute;
+    char band;
+    const char* mode;
+    const char* received;
+    const char* dok;
+    const char* name_qth;
+    float freq;  // 0: none stored, the import takes the band's nominal frequency
+  };
+  const Expected expected[] = {
+      {"DL1ABC", 8, 2, 'b', "SSB", "59 I05", "I05", "Hans;Hamburg", 3.65f},
+      {"DF0NORDSEE/P", 8, 15, 'b', "CW", "599I55", "I55", "Eva;", 0},
+      {"PA3XYZ", 8, 7, 'c', "SSB", "57", "", "", 0},
+      {"DJ9ZZ", 8, 30, 'c', "DIGI", "599I02", "I02", "J\xF6rg;Aurich", 7.035f},
+  };
+  const std::vector<QsoRecord> q = Stored();
+  ASSERT_EQ(q.size(), std::size(expected));
+  for (size_t i = 0; i < q.size(); ++i) {
+    const Expected& e = expected[i];
+    SCOPED_TRACE(e.call);
+    EXPECT_EQ(q[i].Get(qso::kCall), e.call);
+    EXPECT_EQ(q[i].Get(qso::kQsoDate), Day(2008, 10, 3));
+    EXPECT_EQ(q[i].Get(qso::kQsoTime), e.hour * 3600 + e.minute * 60);
+    EXPECT_EQ(q[i].Get(qso::kBand), e.band);
+    EXPECT_EQ(q[i].Get(qso::kMode), e.mode);
+    EXPECT_EQ(std::string(TrimBlanks(q[i].ReadReport(QsoReport::kReceived))), e.received);
+    EXPECT_EQ(q[i].ReadDok(), e.dok);
+    EXPECT_EQ(q[i].Get(qso::kNameQth), e.name_qth);
+    if (e.freq > 0) EXPECT_FLOAT_EQ(q[i].Get(qso::kFreqMHz), e.freq);
+  }
 }
 
 TEST_F(AdifImportRun, CountsDuplicatesRefusalsBandAndModeErrorsApart) {
