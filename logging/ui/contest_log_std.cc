@@ -266,7 +266,7 @@ void TContestLogStd::BuildScoreArea(QWidget* area) {
     for (int c = 0; c < kBandTableColumns; ++c) {
       auto* cell = new QLabel(area);
       cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      cell->setMinimumWidth(52);
+      cell->setMinimumWidth(QFontMetrics(cell->font()).horizontalAdvance(QStringLiteral("99999")) + 12);
       cell->setAutoFillBackground(true);
       band_cells_[r][c] = cell;
       table->addWidget(cell, r, c + 1);
@@ -281,8 +281,12 @@ void TContestLogStd::BuildScoreArea(QWidget* area) {
   big.setBold(true);
   big.setPointSize(big.pointSize() + 3);
   lScore_->setFont(big);
+  // Wide enough for the largest figures the pictures allow, so that no total is cut.
   for (QLabel* l : {lTotalQso_, lTotalMulti_, lTotalPoints_, lScore_}) {
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QString widest = l == lScore_ ? QStringLiteral("999999999 Pkt.")
+                                        : QStringLiteral("9999999 Prefixe x");
+    l->setMinimumWidth(QFontMetrics(l->font()).horizontalAdvance(widest) + 6);
     totals->addWidget(l);
   }
   table->addLayout(totals, 0, kBandTableColumns + 1, 4, 1);

@@ -436,6 +436,28 @@ TEST_F(ContestLogStdTest, EveryControlHasANameInTheAccessibilityTree) {
   });
 }
 
+TEST_F(ContestLogStdTest, PictureWithAFullerMatrix) {
+  RunLogging([](TContestLogStd* w) {
+    w->resize(1280, 800);
+    for (int i = 1; i <= 40; ++i) {
+      LogQso(w, QStringLiteral("DL%1AB").arg(i % 10) + QChar('A' + i / 10),
+             QStringLiteral("I%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    // The next one repeats a DOK: it shows green in the matrix while it is typed.
+    QTest::keyClicks(Focused(), QStringLiteral("DK9ZZ"));
+    for (int i = 0; i < 10 && Focused() != w->Field(EntryField::kRSTr2); ++i) {
+      QTest::keyClick(Focused(), Qt::Key_Return);
+    }
+    QTest::keyClicks(Focused(), QStringLiteral("I17"));
+    QLabel* repeated = MatrixCellOf(w, QStringLiteral("I17"));
+    ASSERT_NE(repeated, nullptr);
+    EXPECT_TRUE(repeated->styleSheet().contains(QStringLiteral("green")));
+    EXPECT_TRUE(repeated->font().underline());
+    EXPECT_EQ(GridLines(w).size() >= 20u, true);
+    EXPECT_FALSE(SaveScreenshot(w, QStringLiteral("logging_I_matrix_de")).isEmpty());
+  });
+}
+
 TEST_F(ContestLogStdTest, PicturesInGermanAndEnglish) {
   for (const int language : {kLanguageGerman, kLanguageEnglish}) {
     SetInterfaceLanguage(language);
