@@ -34,12 +34,12 @@ struct QsoSpec {
   std::string call = "DL1ABC";
   char band = 'b';
   std::string mode = "CW";
-  std::string dok;
-  std::string prefix;  // MultiPrefix
-  std::string locator;
-  std::string region;  // RegionCode
+  std::string dok{};
+  std::string prefix{};  // MultiPrefix
+  std::string locator{};
+  std::string region{};  // RegionCode
   std::string continent = "EU";
-  std::string call2;
+  std::string call2{};
   std::string received = "599";  // the received report text
   uint16_t points = 1;
 };
