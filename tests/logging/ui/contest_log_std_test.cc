@@ -288,7 +288,7 @@ TEST_F(ContestLogStdTest, TabWalksTheFieldsInLayoutOrderWithoutSaving) {
   });
 }
 
-TEST_F(ContestLogStdTest, HashAddsPortableAndMovesOnAltQTogglesTheQslMark) {
+TEST_F(ContestLogStdTest, HashAddsPortableAltQTogglesTheQslMarkF9NameAndQthAltNumpadTheDok) {
   RunLogging([](TContestLogStd* w) {
     const std::vector<EntryField> order = w->session().layout().TabOrder();
     QTest::keyClicks(Focused(), QStringLiteral("dl1abc#"));
@@ -306,6 +306,20 @@ TEST_F(ContestLogStdTest, HashAddsPortableAndMovesOnAltQTogglesTheQslMark) {
     QTest::keyClick(Focused(), Qt::Key_Q, Qt::AltModifier);
     EXPECT_EQ(w->QslLabel()->text(), QStringLiteral("QSL senden: nein"));
     EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+
+    // F9 hides frequency, name and QTH, which this contest type shows from the start, and
+    // shows them again.
+    ASSERT_TRUE(w->Field(EntryField::kName)->isVisible());
+    QTest::keyClick(Focused(), Qt::Key_F9);
+    EXPECT_FALSE(w->Field(EntryField::kName)->isVisible());
+    EXPECT_FALSE(w->Field(EntryField::kQTH)->isVisible());
+    EXPECT_FALSE(w->Field(EntryField::kFreq)->isVisible());
+    QTest::keyClick(Focused(), Qt::Key_F9);
+    EXPECT_TRUE(w->Field(EntryField::kName)->isVisible());
+
+    // Alt+Numpad 1 goes to received part 2 (the DOK).
+    QTest::keyClick(Focused(), Qt::Key_1, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_EQ(Focused(), w->Field(EntryField::kRSTr2));
   });
 }
 
