@@ -26,7 +26,7 @@ QString T(std::string_view windows1252) {
 // left of the field (nullptr: none, or one the form sets), the form's value, the field a check can
 // mark (kNone: the form does not watch it), the length the form allows, and the cell of the
 // group's grid it takes.
-struct TextField {
+struct DialogTextField {
   const char* caption;  // UTF-8
   std::string ContestConfigFields::*value;
   ConfigField field;
@@ -38,7 +38,7 @@ struct TextField {
 using Group = TEingContestStd::FieldGroup;
 using Fields = ContestConfigFields;
 
-const TextField kTextFields[] = {
+const DialogTextField kTextFields[] = {
     {"Contestname:", &Fields::eName, ConfigField::kName, contest::kContestTitle.capacity,
      Group::kContest, 0, 1, 3},
     {"Datum, von", &Fields::eDatumvon, ConfigField::kDateFrom, kDateFieldLength, Group::kContest, 1,
@@ -281,7 +281,7 @@ TEingContestStd::TEingContestStd(ContestConfigForm& form, QWidget* parent)
 
 void TEingContestStd::AddTextFields(FieldGroup group, QWidget* box, QLayout* layout) {
   auto* grid = qobject_cast<QGridLayout*>(layout);
-  for (const TextField& spec : kTextFields) {
+  for (const DialogTextField& spec : kTextFields) {
     if (spec.group != group) continue;
     const int length = static_cast<int>(spec.length);
     auto* edit = new QLineEdit(box);
