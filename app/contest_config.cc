@@ -40,7 +40,7 @@ bool ShowContestConfig(ContestModule& module, ConfigMode mode, QWidget* parent) 
   dialog.OnHelp = [&dir] { HelpRequest(1, dir); };
   dialog.ExtraOutputs = ExtraExportCaptions();
   // The output menu runs on the contest the dialog has just saved.
-  dialog.OnOutput = [&dialog, &dir, &contest](const OutputMenuEntry& entry) {
+  dialog.OnOutput = [&dialog, &dir, &contest](const OutputMenuItem& entry) {
     QtOutputWindows windows(&dialog);
     windows.show_file = [&dialog](const std::string& path) { ShowTextFile(path, &dialog); };
     (void)RunOutputMenuEntry(entry.caption, dir, contest->Get(contest::kContestNumber), windows);

@@ -55,9 +55,10 @@ DokList MakeDokList(const DokListData& data) {
   return list;
 }
 
-ByteSet MakeSet(std::initializer_list<int> kinds) {
+template <typename Code>
+ByteSet MakeSet(std::initializer_list<Code> codes) {
   ByteSet set;
-  for (int k : kinds) set.Insert(k);
+  for (Code code : codes) set.Insert(Element(code));
   return set;
 }
 
@@ -149,15 +150,15 @@ Setting Period(int number, std::string_view date, std::string_view start_time,
   };
 }
 
-Setting Dupe(int rule) {
+Setting Dupe(DupeRule rule) {
   return [rule](BuildState& s) { s.definition.DupeRule = static_cast<uint8_t>(rule); };
 }
 
-Setting Outputs(std::initializer_list<int> kinds) {
-  return [set = MakeSet(kinds)](BuildState& s) { s.definition.OutputKinds = set; };
+Setting Outputs(std::initializer_list<OutputMenuEntry> entries) {
+  return [set = MakeSet(entries)](BuildState& s) { s.definition.OutputKinds = set; };
 }
 
-Setting MultiplierKinds(std::initializer_list<int> kinds) {
+Setting MultiplierKinds(std::initializer_list<MultiplierKind> kinds) {
   return [set = MakeSet(kinds)](BuildState& s) { s.definition.MultiplierKinds = set; };
 }
 
@@ -165,12 +166,16 @@ Setting MultiplierNames(std::initializer_list<const char*> names) {
   return [texts = Texts(names)](BuildState& s) { FillTexts(s.definition.MultiplierNames, texts); };
 }
 
-Setting Received(int field2, int field3, int field4) {
-  return [=](BuildState& s) { s.definition.ReceivedExchangeKinds = {field2, field3, field4}; };
+Setting Received(ExchangeKind field2, ExchangeKind field3, ExchangeKind field4) {
+  return [kinds = std::array{Stored(field2), Stored(field3), Stored(field4)}](BuildState& s) {
+    s.definition.ReceivedExchangeKinds = kinds;
+  };
 }
 
-Setting Sent(int field2, int field3, int field4) {
-  return [=](BuildState& s) { s.definition.SentExchangeKinds = {field2, field3, field4}; };
+Setting Sent(ExchangeKind field2, ExchangeKind field3, ExchangeKind field4) {
+  return [kinds = std::array{Stored(field2), Stored(field3), Stored(field4)}](BuildState& s) {
+    s.definition.SentExchangeKinds = kinds;
+  };
 }
 
 Setting SentValues(SentValue field2, SentValue field3, SentValue field4) {
@@ -219,9 +224,8 @@ Setting ExcludedOwnDok() {
   return [](BuildState& s) { s.definition.ExcludedDok = Cut(s.inputs.OwnDok); };
 }
 
-Setting Scope(int multiplier_scope) {
-  return
-      [=](BuildState& s) { s.definition.MultiplierScope = static_cast<uint8_t>(multiplier_scope); };
+Setting Scope(MultiplierScope scope) {
+  return [scope](BuildState& s) { s.definition.MultiplierScope = static_cast<uint8_t>(scope); };
 }
 
 Setting ListenerLog(bool on) {

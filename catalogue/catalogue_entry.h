@@ -6,8 +6,11 @@
 // A setting is one assignment to the definition (modes, bands, kinds, values, lists, switches),
 // made by the small functions below so that a block reads like the rules it stands for:
 //
-//   Group("6, 7", {Received(4, 6, 0), SentValues(kOwnDok, kOwnLocator, kEmpty),
+//   Group("6, 7", {Received(Ex::kDok, Ex::kLocatorAlt), SentValues(kOwnDok, kOwnLocator, kEmpty),
 //                  Modes({"SSB", "CW", "FM", "PR"}), Bands("kl")}),
+//
+// Codes are written by their names (contest_codes.h) through the short names Ex (exchange
+// kinds), Multi (multiplier kinds) and Menu (output menu entries).
 //
 // Texts in the blocks are written as UTF-8 in the source; they reach the definition as
 // Windows-1252 (Utf8ToWindows1252).
@@ -20,9 +23,14 @@
 #include <vector>
 
 #include "catalogue/contest_catalogue.h"
+#include "catalogue/contest_codes.h"
 #include "catalogue/contest_definition.h"
 
 namespace korvelant::catalogue {
+
+using Ex = ExchangeKind;
+using Multi = MultiplierKind;
+using Menu = OutputMenuEntry;
 
 // What a setting changes while a definition is built.
 struct BuildState {
@@ -149,12 +157,14 @@ std::string ResolveSentValue(const SentValue& value, const CatalogueInputs& inpu
 // Period `number` (1..10): date, start and end time, band codes ("cb"). The end date stays empty.
 Setting Period(int number, std::string_view date, std::string_view start_time,
                std::string_view end_time, std::string_view bands);
-Setting Dupe(int rule);
-Setting Outputs(std::initializer_list<int> kinds);
-Setting MultiplierKinds(std::initializer_list<int> kinds);          // {} = empty
-Setting MultiplierNames(std::initializer_list<const char*> names);  // {} = no names
-Setting Received(int field2, int field3, int field4);
-Setting Sent(int field2, int field3, int field4);
+Setting Dupe(DupeRule rule);
+Setting Outputs(std::initializer_list<OutputMenuEntry> entries);
+Setting MultiplierKinds(std::initializer_list<MultiplierKind> kinds);  // {} = empty
+Setting MultiplierNames(std::initializer_list<const char*> names);     // {} = no names
+// The exchange kinds of fields 2, 3 and 4; a field not named has none.
+Setting Received(ExchangeKind field2, ExchangeKind field3 = Ex::kNone,
+                 ExchangeKind field4 = Ex::kNone);
+Setting Sent(ExchangeKind field2, ExchangeKind field3 = Ex::kNone, ExchangeKind field4 = Ex::kNone);
 Setting SentValues(SentValue field2, SentValue field3, SentValue field4);
 Setting NoSentValues();
 // ReceivedExchangeCaptions; "" where the kind gives the caption.
@@ -166,7 +176,7 @@ Setting MultiplierDoks(const DokListData& list);
 Setting AreaDoks(const DokListData& list);
 Setting Values(std::initializer_list<const char*> values);  // ValueList; {} = empty
 Setting ExcludedOwnDok();                                   // ExcludedDok := own DOK
-Setting Scope(int multiplier_scope);                        // MultiplierScope
+Setting Scope(MultiplierScope scope);
 Setting ListenerLog(bool on = true);
 Setting BandFollowsPeriod(bool on = true);
 Setting ScoreIsPointSum();

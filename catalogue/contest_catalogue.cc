@@ -14,6 +14,14 @@ using catalogue::CatalogueEntry;
 
 constexpr std::string_view kCodes = "VBDHEFJR5PGNSTLUIlZCKAfYOQ123c6789a4bdeghijk";
 
+// The outputs of every definition unless its entry names its own: the text and paper lists and
+// the STF and ADIF files.
+constexpr OutputMenuEntry kDefaultOutputs[] = {
+    OutputMenuEntry::kElogCover,     OutputMenuEntry::kElogQsoList,  OutputMenuEntry::kStf,
+    OutputMenuEntry::kAdif,          OutputMenuEntry::kPaperCover,   OutputMenuEntry::kPaperQsoList,
+    OutputMenuEntry::kPaperBandList,
+};
+
 // The notice that follows the edition name in the logging window's notice label.
 constexpr std::string_view kEditionNotice = " - bitte die aktuelle Ausschreibung beachten";
 
@@ -75,7 +83,7 @@ CatalogueBuild BuildContestDefinition(char code, uint8_t class_number,
                                       const CatalogueInputs& inputs) {
   CatalogueBuild build;
   ContestDefinition& d = build.Definition;
-  d.OutputKinds = ByteSet{1, 2, 3, 4, 5, 6, 7};
+  for (OutputMenuEntry entry : kDefaultOutputs) d.OutputKinds.Insert(Element(entry));
   const CatalogueEntry* entry = catalogue::FindEntry(code);
   if (entry == nullptr) return build;
 

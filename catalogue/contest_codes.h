@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace korvelant {
 
@@ -115,6 +116,41 @@ enum class OutputKind : uint8_t {
   kEdi = 16,             // ".EDI"
 };
 
+// The output kind that a menu entry runs. The two entries that every contest offers ("E-Log
+// Gesamtdatei" and "CSV- Exportdatei der QSO-Liste") have no element in OutputKinds; they run
+// OutputKind::kTotalFile and OutputKind::kCsv.
+inline constexpr OutputKind OutputOf(OutputMenuEntry entry) {
+  switch (entry) {
+    case OutputMenuEntry::kElogCover:
+      return OutputKind::kCoverFile;
+    case OutputMenuEntry::kElogQsoList:
+      return OutputKind::kQsoListFile;
+    case OutputMenuEntry::kStf:
+      return OutputKind::kStf;
+    case OutputMenuEntry::kAdif:
+      return OutputKind::kAdif;
+    case OutputMenuEntry::kPaperCover:
+      return OutputKind::kPaperCover;
+    case OutputMenuEntry::kPaperQsoList:
+      return OutputKind::kPaperQsoList;
+    case OutputMenuEntry::kPaperBandList:
+      return OutputKind::kPaperBandList;
+    case OutputMenuEntry::kPaperMultiList:
+      return OutputKind::kPaperMultiList;
+    case OutputMenuEntry::kCabrillo:
+      return OutputKind::kCabrillo;
+    case OutputMenuEntry::kElogBandList:
+      return OutputKind::kBandListFile;
+    case OutputMenuEntry::kElogMultiList:
+      return OutputKind::kMultiListFile;
+    case OutputMenuEntry::kEdi:
+      return OutputKind::kEdi;
+  }
+  return OutputKind::kTotalFile;
+}
+
+inline constexpr int Number(OutputKind kind) { return static_cast<int>(kind); }
+
 // List format codes passed to the QSO-list writer.
 enum class ListFormat : uint8_t {
   kPrinted = 0,
@@ -129,5 +165,17 @@ enum class ListFormat : uint8_t {
 // The caption of the district exchange ("DOK", "Area", "LDK"); decided from the multiplier kinds
 // and the contest type, never by comparing captions.
 enum class DistrictLabel : uint8_t { kDok, kArea, kLdk };
+
+inline constexpr std::string_view Caption(DistrictLabel label) {
+  switch (label) {
+    case DistrictLabel::kArea:
+      return "Area";
+    case DistrictLabel::kLdk:
+      return "LDK";
+    case DistrictLabel::kDok:
+      break;
+  }
+  return "DOK";
+}
 
 }  // namespace korvelant

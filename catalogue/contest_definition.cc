@@ -130,4 +130,12 @@ const ContestPeriod* ContestDefinition::Period(int number) const {
   return &Periods[static_cast<size_t>(number - 1)];
 }
 
+ExchangeKind ContestDefinition::ReceivedKind(size_t part) const {
+  return part < kExchangeFields ? ToExchangeKind(ReceivedExchangeKinds[part]) : ExchangeKind::kNone;
+}
+
+ExchangeKind ContestDefinition::SentKind(size_t part) const {
+  return part < kExchangeFields ? ToExchangeKind(SentExchangeKinds[part]) : ExchangeKind::kNone;
+}
+
 }  // namespace korvelant

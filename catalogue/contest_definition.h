@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/contest_codes.h"
+
 namespace korvelant {
 
 inline constexpr size_t kDefinitionModes = 100;
@@ -153,6 +155,20 @@ struct ContestDefinition {
   const ContestClass* Class(int number) const;
   // The period `number` (1..10), or nullptr outside 1..10.
   const ContestPeriod* Period(int number) const;
+
+  // The coded fields by their names (contest_codes.h). `part` 0..2 is exchange field 2..4; a
+  // part outside 0..2 is ExchangeKind::kNone.
+  ExchangeKind ReceivedKind(size_t part) const;
+  ExchangeKind SentKind(size_t part) const;
+  bool HasMultiplierKind(MultiplierKind kind) const {
+    return MultiplierKinds.Contains(Element(kind));
+  }
+  // Whether the output menu enables `entry`.
+  bool Offers(OutputMenuEntry entry) const { return OutputKinds.Contains(Element(entry)); }
+  korvelant::DupeRule NamedDupeRule() const { return static_cast<korvelant::DupeRule>(DupeRule); }
+  korvelant::MultiplierScope NamedMultiplierScope() const {
+    return static_cast<korvelant::MultiplierScope>(MultiplierScope);
+  }
 
   friend bool operator==(const ContestDefinition&, const ContestDefinition&) = default;
 };

@@ -22,11 +22,6 @@ namespace {
 constexpr char kDatePicture[] = "dd.mm.yyyy";
 constexpr char kTimePicture[] = "hh:mm";
 
-// Lengths of the suite's own-station texts.
-constexpr size_t kStationTextLength = 50;
-constexpr size_t kStationDokLength = 10;
-constexpr size_t kStationLocatorLength = 6;
-
 std::string Cut(std::string_view text, size_t length) {
   return std::string(text.substr(0, std::min(length, text.size())));
 }
@@ -91,8 +86,16 @@ ContestConfigForm::ContestConfigForm(ContestRecord& contest, EvaluationRecord& e
       storage_(storage),
       dir_(std::move(data_directory)) {}
 
+DistrictLabel DistrictLabelOf(const ContestDefinition& definition, char contest_type) {
+  if (contest_type == 'A' || definition.HasMultiplierKind(MultiplierKind::kLdk)) {
+    return DistrictLabel::kLdk;
+  }
+  if (definition.HasMultiplierKind(MultiplierKind::kArea)) return DistrictLabel::kArea;
+  return DistrictLabel::kDok;
+}
+
 bool ContestConfigForm::AsksLdk() const {
-  return type_ == 'A' || definition_.MultiplierKinds.Contains(17);
+  return DistrictLabelOf(definition_, type_) == DistrictLabel::kLdk;
 }
 
 void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_only,
@@ -133,8 +136,7 @@ void ContestConfigForm::Open(bool is_existing, char contest_type, bool change_on
   }
 
   // The district field is labelled by what the contest counts, and shows the matching field.
-  if (definition_.MultiplierKinds.Contains(8)) f_.dok_label = "Area";
-  if (AsksLdk()) f_.dok_label = "LDK";
+  f_.district_label = DistrictLabelOf(definition_, type_);
   f_.eDOK = AsksLdk() ? contest_.Get(contest::kOwnLdk) : contest_.Get(contest::kOwnDok);
   f_.eSWL = station_.swl_number;
 
@@ -312,9 +314,11 @@ SummaryView ContestConfigForm::Summary() const {
   const ContestDefinition& d = definition_;
   bool eval = contest_.Get(contest::kUsesEvaluationRecord);
   bool no_kinds = d.MultiplierKinds.Empty();
-  view.multi_column_visible = d.MultiplierScope == 0 || d.MultiplierScope == 2;
+  const MultiplierScope scope = d.NamedMultiplierScope();
+  view.multi_column_visible =
+      scope == MultiplierScope::kPerBand || scope == MultiplierScope::kPerBandAndMode;
   view.multi_enabled = !no_kinds;
-  view.band_rows_hidden = type_ == 'E' && d.MultiplierScope != 0;
+  view.band_rows_hidden = type_ == 'E' && scope != MultiplierScope::kPerBand;
 
   auto qso = [&](int k) -> int64_t {
     return eval ? evaluation_.Get(evaluation::kEvalQso, k) : contest_.Get(contest::kSlotQso, k);
@@ -344,15 +348,15 @@ SummaryView ContestConfigForm::Summary() const {
     multi_total += multi(k);
     points_total += points(k);
   }
-  if (d.MultiplierScope == 1) multi_total = multi(1);
+  if (scope == MultiplierScope::kPerContest) multi_total = multi(1);
 
   view.qso_total = std::to_string(qso_total) + " QSO";
   if (!no_kinds) {
     std::string suffix = " Multi x";
     if (d.ScoreIsPointSum || d.ScorePerBand) {
-      suffix = d.MultiplierNames[0] == "PLZ"      ? " PLZ"
-               : d.MultiplierNames[0] == "Prefix" ? " Prefixe"
-                                                  : " Multi";
+      suffix = d.HasMultiplierKind(MultiplierKind::kPostcode)    ? " PLZ"
+               : d.HasMultiplierKind(MultiplierKind::kOwnPrefix) ? " Prefixe"
+                                                                 : " Multi";
     }
     view.multi_total = std::to_string(multi_total) + suffix;
     view.points_total = std::to_string(points_total) + (d.ScorePerBand ? " Punkte" : " Punkte =");
@@ -376,7 +380,7 @@ SummaryView ContestConfigForm::Summary() const {
   view.score_value = score;
   view.score = std::to_string(score) + " Pkt.";
 
-  if (type_ == '5' && d.MultiplierNames[0] == "PLZ") {
+  if (type_ == '5' && d.HasMultiplierKind(MultiplierKind::kPostcode)) {
     view.score_visible = false;
     view.rows[0].multi = "    0";
     view.points_total = std::to_string(points_total) + " Punkte";
@@ -593,10 +597,8 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
              "Postcode and place are required.")) {
     return SaveResult::kRefused;
   }
-  auto locator_kind = [](int32_t kind) { return kind == 5 || kind == 6; };
   if (f_.eLoc.empty() &&
-      (locator_kind(definition_.SentExchangeKinds[0]) ||
-       locator_kind(definition_.SentExchangeKinds[1])) &&
+      (IsLocator(definition_.SentKind(0)) || IsLocator(definition_.SentKind(1))) &&
       Refuse(trigger, ConfigField::kLocator, "Angabe des Standortlocators notwendig.",
              "The locator of the station is required.")) {
     return SaveResult::kRefused;
@@ -618,8 +620,9 @@ SaveResult ContestConfigForm::Save(SaveTrigger trigger) {
   } else {
     contest_.Set(contest::kOwnDok, f_.eDOK);
   }
-  if (asks && contest_.Get(contest::kOwnDok).empty() && f_.dok_label != "Area" &&
-      f_.dok_label != "LDK" && !change_only_ && definition_.MultiplierKinds.Contains(4) &&
+  if (asks && contest_.Get(contest::kOwnDok).empty() &&
+      f_.district_label == DistrictLabel::kDok && !change_only_ &&
+      definition_.HasMultiplierKind(MultiplierKind::kDok) &&
       !AskYesNo(LanguageText("Kein DOK angegeben. Trotzdem weiter?",
                              "No DOK entered. Continue anyway?"))) {
     Refuse(trigger, ConfigField::kDok, "", "");
@@ -777,28 +780,34 @@ CloseResult ContestConfigForm::EscapePressed() {
   return CloseResult::kCancel;
 }
 
-std::vector<OutputMenuEntry> ContestConfigForm::OutputMenu() const {
-  const ByteSet& kinds = definition_.OutputKinds;
-  std::vector<OutputMenuEntry> menu = {
-      {kinds.Contains(3) ? "STF-Datei (empfohlen)" : "STF-Datei", kinds.Contains(3), 3},
-      {kinds.Contains(13) ? "EDI-Datei (empfohlen)" : "EDI-Datei", kinds.Contains(13), 13},
-      {"E-Log Gesamtdatei", true, 0},
-      {"E-Log Deckblatt", kinds.Contains(1), 1},
-      {"E-Log QSO-Liste", kinds.Contains(2), 2},
-      {"E-Log Band-Liste", kinds.Contains(10), 10},
-      {"E-Log Multi-Checkliste", kinds.Contains(12), 12},
-      {"Cabrillo-Datei", kinds.Contains(9), 9},
-      {"ADIF- Exportdatei der QSO-Liste", kinds.Contains(4), 4},
-      {"CSV- Exportdatei der QSO-Liste", true, 0},
-      {"Papierlog - Deckblatt", kinds.Contains(5), 5},
-      {"Papierlog - QSO-Liste", kinds.Contains(6), 6},
-      {"Papierlog - Band-Liste", kinds.Contains(7), 7},
-      {"Papierlog - Multi-Checkliste", kinds.Contains(8), 8},
+std::vector<OutputMenuItem> ContestConfigForm::OutputMenu() const {
+  using Entry = OutputMenuEntry;
+  auto item = [&](std::string caption, Entry entry) {
+    return OutputMenuItem{std::move(caption), definition_.Offers(entry), OutputOf(entry)};
   };
-  return menu;
+  // The two recommended files keep their place and lose the recommendation while disabled.
+  auto recommended = [&](std::string offered, std::string disabled, Entry entry) {
+    return item(definition_.Offers(entry) ? std::move(offered) : std::move(disabled), entry);
+  };
+  return {
+      recommended("STF-Datei (empfohlen)", "STF-Datei", Entry::kStf),
+      recommended("EDI-Datei (empfohlen)", "EDI-Datei", Entry::kEdi),
+      {"E-Log Gesamtdatei", true, OutputKind::kTotalFile},
+      item("E-Log Deckblatt", Entry::kElogCover),
+      item("E-Log QSO-Liste", Entry::kElogQsoList),
+      item("E-Log Band-Liste", Entry::kElogBandList),
+      item("E-Log Multi-Checkliste", Entry::kElogMultiList),
+      item("Cabrillo-Datei", Entry::kCabrillo),
+      item("ADIF- Exportdatei der QSO-Liste", Entry::kAdif),
+      {"CSV- Exportdatei der QSO-Liste", true, OutputKind::kCsv},
+      item("Papierlog - Deckblatt", Entry::kPaperCover),
+      item("Papierlog - QSO-Liste", Entry::kPaperQsoList),
+      item("Papierlog - Band-Liste", Entry::kPaperBandList),
+      item("Papierlog - Multi-Checkliste", Entry::kPaperMultiList),
+  };
 }
 
-std::vector<OutputMenuEntry> ContestConfigForm::OutputClick() {
+std::vector<OutputMenuItem> ContestConfigForm::OutputClick() {
   if (Save(SaveTrigger::kOutput) != SaveResult::kSaved) return {};
   return OutputMenu();
 }

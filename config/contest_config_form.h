@@ -21,6 +21,23 @@
 
 namespace korvelant {
 
+// What the dialog's text fields take, in characters. A field that is stored somewhere takes what
+// that place holds (the contest record's capacities, the suite's own-station record); the others
+// are the dialog's own.
+inline constexpr size_t kDateFieldLength = 10;  // "dd.mm.yyyy"
+inline constexpr size_t kTimeFieldLength = 5;   // "hh:mm"
+inline constexpr size_t kSwlFieldLength = 14;
+inline constexpr size_t kDokFieldLength = 8;
+inline constexpr size_t kQslDefaultLength = 1;
+// eJahre until the contest type sets its own length (ContestConfigFields::eJahre_length).
+inline constexpr size_t kExtraFieldLength = contest::kClubCode.capacity;
+// Name, street, "PLZ+Ort" and country in the suite's own-station record.
+inline constexpr size_t kStationTextLength = 50;
+inline constexpr size_t kStationDokLength = 10;
+inline constexpr size_t kStationLocatorLength = 6;
+// "PLZ+Ort" is stored as the postcode, one blank and the place.
+inline constexpr size_t kPlaceFieldLength = kStationTextLength - contest::kOwnPostcode.capacity - 1;
+
 // The fields a failed check marks light red (RGB 255, 128, 128) and focuses.
 enum class ConfigField {
   kNone,
@@ -107,18 +124,18 @@ struct SummaryView {
   int64_t score_value = 0;
 };
 
-// One entry of the output menu.
-struct OutputMenuEntry {
+// One entry of the output menu and the output it runs.
+struct OutputMenuItem {
   std::string caption;
   bool enabled = false;
-  int output_kind = 0;  // the output kind it stands for (0 = always present)
+  OutputKind output = OutputKind::kTotalFile;
 };
 
 // Every value of the dialog. Members are named after the controls they stand for.
 struct ContestConfigFields {
   std::string eName, eDatumvon, eDatumbis, eZeitvon, eZeitbis;
   std::string eCall, eSWL, eDOK, eLoc, ecname, eStrasse, eLand, ePLZ, eOrt;
-  std::string dok_label = "DOK";  // "DOK", "Area" or "LDK"
+  DistrictLabel district_label = DistrictLabel::kDok;  // the caption of eDOK: Caption(label)
 
   std::vector<std::string> classes;  // descriptions of eteilnahmeart
   int class_index = -1;              // -1 = none
@@ -159,6 +176,10 @@ struct ContestConfigFields {
   std::string caption;
   bool start_visible = true, cancel_visible = true, ok_default = false;
 };
+
+// What the DOK field asks for: the district code ("LDK") for contest type 'A' and with the LDK
+// multiplier, the area with the area multiplier, else the DOK.
+DistrictLabel DistrictLabelOf(const ContestDefinition& definition, char contest_type);
 
 class ContestConfigForm {
  public:
@@ -207,8 +228,8 @@ class ContestConfigForm {
   // Escape: "Änderungen übernehmen?"; Yes presses "Beenden", No closes without saving.
   CloseResult EscapePressed();
   // "Drucken / E-Log": saves and returns the menu (empty when the save failed).
-  std::vector<OutputMenuEntry> OutputClick();
-  std::vector<OutputMenuEntry> OutputMenu() const;
+  std::vector<OutputMenuItem> OutputClick();
+  std::vector<OutputMenuItem> OutputMenu() const;
 
   // The station text file of types 'b' and 'j' for the current contest number.
   std::string StationFilePath() const;

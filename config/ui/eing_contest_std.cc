@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "controls/text_convert.h"
@@ -22,6 +21,47 @@ const char kWarningStyle[] = "background-color: rgb(255, 128, 128)";
 QString T(std::string_view windows1252) {
   return FromWindows1252(windows1252);
 }
+
+// The dialog's text fields, in the order the user tabs through them within each group: caption
+// left of the field (nullptr: none, or one the form sets), the form's value, the field a check can
+// mark (kNone: the form does not watch it), the length the form allows, and the cell of the
+// group's grid it takes.
+struct DialogTextField {
+  const char* caption;  // UTF-8
+  std::string ContestConfigFields::*value;
+  ConfigField field;
+  size_t length;
+  TEingContestStd::FieldGroup group;
+  int row = 0, column = 0, span = 1;
+};
+
+using Group = TEingContestStd::FieldGroup;
+using Fields = ContestConfigFields;
+
+const DialogTextField kTextFields[] = {
+    {"Contestname:", &Fields::eName, ConfigField::kName, contest::kContestTitle.capacity,
+     Group::kContest, 0, 1, 3},
+    {"Datum, von", &Fields::eDatumvon, ConfigField::kDateFrom, kDateFieldLength, Group::kContest, 1,
+     1},
+    {"bis", &Fields::eDatumbis, ConfigField::kDateTo, kDateFieldLength, Group::kContest, 1, 3},
+    {"UTC, von", &Fields::eZeitvon, ConfigField::kTimeFrom, kTimeFieldLength, Group::kContest, 2,
+     1},
+    {"bis", &Fields::eZeitbis, ConfigField::kTimeTo, kTimeFieldLength, Group::kContest, 2, 3},
+    {"Call:", &Fields::eCall, ConfigField::kCall, contest::kOwnCall.capacity, Group::kStation, 0,
+     1},
+    {"SWL-Nr.", &Fields::eSWL, ConfigField::kSwl, kSwlFieldLength, Group::kStation, 0, 3},
+    {nullptr, &Fields::eDOK, ConfigField::kDok, kDokFieldLength, Group::kStation, 1, 1},
+    {"LOC", &Fields::eLoc, ConfigField::kLocator, kStationLocatorLength, Group::kStation, 1, 3},
+    {"Name", &Fields::ecname, ConfigField::kNone, kStationTextLength, Group::kStation, 2, 1, 3},
+    {"Straße", &Fields::eStrasse, ConfigField::kNone, kStationTextLength, Group::kStation, 3, 1, 3},
+    {"PLZ+Ort", &Fields::ePLZ, ConfigField::kPostcode, contest::kOwnPostcode.capacity,
+     Group::kStation, 4, 1},
+    {nullptr, &Fields::eOrt, ConfigField::kNone, kPlaceFieldLength, Group::kStation, 4, 2, 2},
+    {"Land", &Fields::eLand, ConfigField::kNone, kStationTextLength, Group::kStation, 5, 1, 3},
+    {nullptr, &Fields::eJahre, ConfigField::kExtra, kExtraFieldLength, Group::kExtra, 0, 1},
+    {"QSL s", &Fields::eQSLw, ConfigField::kNone, kQslDefaultLength, Group::kQsl},
+    {"QSL r", &Fields::eqslr, ConfigField::kNone, kQslDefaultLength, Group::kQsl},
+};
 
 QLabel* ValueLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -46,59 +86,18 @@ TEingContestStd::TEingContestStd(ContestConfigForm& form, QWidget* parent)
   // "Angaben zum Contest".
   auto* contest_group = new QGroupBox(QStringLiteral("Angaben zum Contest"), this);
   auto* cg = new QGridLayout(contest_group);
-  cg->addWidget(new QLabel(QStringLiteral("Contestname:"), contest_group), 0, 0);
-  eName_ = AddEdit(ConfigField::kName, 25);
-  cg->addWidget(eName_, 0, 1, 1, 3);
+  AddTextFields(FieldGroup::kContest, contest_group, cg);
   auto* btn_regeln = new QPushButton(QStringLiteral("Regeln"), contest_group);
   cg->addWidget(btn_regeln, 0, 4);
-  cg->addWidget(new QLabel(QStringLiteral("Datum, von"), contest_group), 1, 0);
-  eDatumvon_ = AddEdit(ConfigField::kDateFrom, 10);
-  cg->addWidget(eDatumvon_, 1, 1);
-  cg->addWidget(new QLabel(QStringLiteral("bis"), contest_group), 1, 2);
-  eDatumbis_ = AddEdit(ConfigField::kDateTo, 10);
-  cg->addWidget(eDatumbis_, 1, 3);
-  cg->addWidget(new QLabel(QStringLiteral("UTC, von"), contest_group), 2, 0);
-  eZeitvon_ = AddEdit(ConfigField::kTimeFrom, 5);
-  cg->addWidget(eZeitvon_, 2, 1);
-  cg->addWidget(new QLabel(QStringLiteral("bis"), contest_group), 2, 2);
-  eZeitbis_ = AddEdit(ConfigField::kTimeTo, 5);
-  cg->addWidget(eZeitbis_, 2, 3);
+  QWidget::setTabOrder(Edit(ConfigField::kName), btn_regeln);  // "Regeln" follows the name
   left->addWidget(contest_group);
 
   // "Contest- Teilnehmer".
   auto* station_data = new QGroupBox(QStringLiteral("Contest- Teilnehmer"), this);
   auto* sg = new QGridLayout(station_data);
-  sg->addWidget(new QLabel(QStringLiteral("Call:"), station_data), 0, 0);
-  eCall_ = AddEdit(ConfigField::kCall, 12);
-  sg->addWidget(eCall_, 0, 1);
-  sg->addWidget(new QLabel(QStringLiteral("SWL-Nr."), station_data), 0, 2);
-  eSWL_ = AddEdit(ConfigField::kSwl, 14);
-  sg->addWidget(eSWL_, 0, 3);
-  dok_label_ = new QLabel(QStringLiteral("DOK"), station_data);
+  dok_label_ = new QLabel(T(Caption(DistrictLabel::kDok)), station_data);
   sg->addWidget(dok_label_, 1, 0);
-  eDOK_ = AddEdit(ConfigField::kDok, 8);
-  sg->addWidget(eDOK_, 1, 1);
-  sg->addWidget(new QLabel(QStringLiteral("LOC"), station_data), 1, 2);
-  eLoc_ = AddEdit(ConfigField::kLocator, 6);
-  sg->addWidget(eLoc_, 1, 3);
-  sg->addWidget(new QLabel(QStringLiteral("Name"), station_data), 2, 0);
-  ecname_ = new QLineEdit(station_data);
-  ecname_->setMaxLength(50);
-  sg->addWidget(ecname_, 2, 1, 1, 3);
-  sg->addWidget(new QLabel(QString::fromUtf8("Straße"), station_data), 3, 0);
-  eStrasse_ = new QLineEdit(station_data);
-  eStrasse_->setMaxLength(50);
-  sg->addWidget(eStrasse_, 3, 1, 1, 3);
-  sg->addWidget(new QLabel(QStringLiteral("PLZ+Ort"), station_data), 4, 0);
-  ePLZ_ = AddEdit(ConfigField::kPostcode, 5);
-  sg->addWidget(ePLZ_, 4, 1);
-  eOrt_ = new QLineEdit(station_data);
-  eOrt_->setMaxLength(44);
-  sg->addWidget(eOrt_, 4, 2, 1, 2);
-  sg->addWidget(new QLabel(QStringLiteral("Land"), station_data), 5, 0);
-  eLand_ = new QLineEdit(station_data);
-  eLand_->setMaxLength(50);
-  sg->addWidget(eLand_, 5, 1, 1, 3);
+  AddTextFields(FieldGroup::kStation, station_data, sg);
   left->addWidget(station_data);
 
   // "Teilnahme" with the class list.
@@ -115,9 +114,9 @@ TEingContestStd::TEingContestStd(ContestConfigForm& form, QWidget* parent)
   auto* zg = new QGridLayout(zusatz_group_);
   zusatz_caption1_ = new QLabel(zusatz_group_);
   zusatz_caption2_ = new QLabel(zusatz_group_);
-  eJahre_ = AddEdit(ConfigField::kExtra, 6);
+  AddTextFields(FieldGroup::kExtra, zusatz_group_, zg);
+  eJahre_ = Edit(ConfigField::kExtra);
   zg->addWidget(zusatz_caption1_, 0, 0);
-  zg->addWidget(eJahre_, 0, 1);
   zg->addWidget(zusatz_caption2_, 1, 0);
   left->addWidget(zusatz_group_);
   party_group_ = new QGroupBox(this);
@@ -178,16 +177,7 @@ TEingContestStd::TEingContestStd(ContestConfigForm& form, QWidget* parent)
   qr->setContentsMargins(0, 0, 0, 0);
   qsl_caption_ = new QLabel(QString::fromUtf8("Vorgaben für QSL-Druck:"), qsl_row_);
   qr->addWidget(qsl_caption_);
-  qr->addWidget(new QLabel(QStringLiteral("QSL s"), qsl_row_));
-  eQSLw_ = new QLineEdit(qsl_row_);
-  eQSLw_->setMaxLength(1);
-  eQSLw_->setFixedWidth(28);
-  qr->addWidget(eQSLw_);
-  qr->addWidget(new QLabel(QStringLiteral("QSL r"), qsl_row_));
-  eqslr_ = new QLineEdit(qsl_row_);
-  eqslr_->setMaxLength(1);
-  eqslr_->setFixedWidth(28);
-  qr->addWidget(eqslr_);
+  AddTextFields(FieldGroup::kQsl, qsl_row_, qr);
   qr->addStretch(1);
   og->addWidget(qsl_row_);
   rst_not_locked_ = new QCheckBox(QStringLiteral("RSTs nicht sperren"), options);
@@ -289,15 +279,31 @@ TEingContestStd::TEingContestStd(ContestConfigForm& form, QWidget* parent)
   Load();
 }
 
-QLineEdit* TEingContestStd::AddEdit(ConfigField field, int max_length) {
-  auto* edit = new QLineEdit(this);
-  edit->setMaxLength(max_length);
-  QFontMetrics metrics(edit->font());
-  edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('W')) * std::min(max_length, 12) /
-                            2 +
-                        metrics.horizontalAdvance(QStringLiteral("00")) + 12);
-  edits_.emplace_back(field, edit);
-  return edit;
+void TEingContestStd::AddTextFields(FieldGroup group, QWidget* box, QLayout* layout) {
+  auto* grid = qobject_cast<QGridLayout*>(layout);
+  for (const DialogTextField& spec : kTextFields) {
+    if (spec.group != group) continue;
+    const int length = static_cast<int>(spec.length);
+    auto* edit = new QLineEdit(box);
+    edit->setMaxLength(length);
+    if (group == FieldGroup::kQsl) {
+      edit->setFixedWidth(28);
+    } else if (spec.field != ConfigField::kNone) {
+      QFontMetrics metrics(edit->font());
+      edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('W')) * std::min(length, 12) / 2 +
+                            metrics.horizontalAdvance(QStringLiteral("00")) + 12);
+    }
+    QLabel* caption = spec.caption ? new QLabel(QString::fromUtf8(spec.caption), box) : nullptr;
+    if (grid) {
+      if (caption) grid->addWidget(caption, spec.row, spec.column - 1);
+      grid->addWidget(edit, spec.row, spec.column, 1, spec.span);
+    } else {
+      if (caption) layout->addWidget(caption);
+      layout->addWidget(edit);
+    }
+    text_edits_.emplace_back(spec.value, edit);
+    if (spec.field != ConfigField::kNone) edits_.emplace_back(spec.field, edit);
+  }
 }
 
 QLineEdit* TEingContestStd::Edit(ConfigField field) const {
@@ -346,23 +352,10 @@ void TEingContestStd::Load() {
     QString q = T(text);
     if (e->text() != q) e->setText(q);
   };
-  set(eName_, f.eName);
-  set(eDatumvon_, f.eDatumvon);
-  set(eDatumbis_, f.eDatumbis);
-  set(eZeitvon_, f.eZeitvon);
-  set(eZeitbis_, f.eZeitbis);
-  set(eCall_, f.eCall);
-  set(eSWL_, f.eSWL);
-  set(eDOK_, f.eDOK);
-  set(eLoc_, f.eLoc);
-  set(ecname_, f.ecname);
-  set(eStrasse_, f.eStrasse);
-  set(eLand_, f.eLand);
-  set(ePLZ_, f.ePLZ);
-  set(eOrt_, f.eOrt);
-  set(eQSLw_, f.eQSLw);
-  set(eqslr_, f.eqslr);
-  dok_label_->setText(T(f.dok_label));
+  // The contest type's length of eJahre first, so that its text is not cut to the previous one.
+  if (f.eJahre_length > 0) eJahre_->setMaxLength(f.eJahre_length);
+  for (const auto& [value, edit] : text_edits_) set(edit, f.*value);
+  dok_label_->setText(T(Caption(f.district_label)));
 
   // Classes: rebuilt only when the list changed, so that a click keeps its button.
   bool same = class_radios_.size() == f.classes.size();
@@ -412,8 +405,6 @@ void TEingContestStd::Load() {
   zusatz_caption1_->setText(T(f.zusatz_caption1));
   zusatz_caption2_->setText(T(f.zusatz_caption2));
   zusatz_caption2_->setVisible(!f.zusatz_caption2.empty());
-  if (f.eJahre_length > 0) eJahre_->setMaxLength(f.eJahre_length);
-  set(eJahre_, f.eJahre);
   party_group_->setVisible(f.party_visible);
   party_group_->setTitle(T(f.party_caption));
   party_question_->setText(T(f.party_question));
@@ -462,23 +453,7 @@ void TEingContestStd::LoadSummary() {
 
 void TEingContestStd::Store() {
   ContestConfigFields& f = form_.fields();
-  f.eName = ToWindows1252(eName_->text());
-  f.eDatumvon = ToWindows1252(eDatumvon_->text());
-  f.eDatumbis = ToWindows1252(eDatumbis_->text());
-  f.eZeitvon = ToWindows1252(eZeitvon_->text());
-  f.eZeitbis = ToWindows1252(eZeitbis_->text());
-  f.eCall = ToWindows1252(eCall_->text());
-  f.eSWL = ToWindows1252(eSWL_->text());
-  f.eDOK = ToWindows1252(eDOK_->text());
-  f.eLoc = ToWindows1252(eLoc_->text());
-  f.ecname = ToWindows1252(ecname_->text());
-  f.eStrasse = ToWindows1252(eStrasse_->text());
-  f.eLand = ToWindows1252(eLand_->text());
-  f.ePLZ = ToWindows1252(ePLZ_->text());
-  f.eOrt = ToWindows1252(eOrt_->text());
-  f.eQSLw = ToWindows1252(eQSLw_->text());
-  f.eqslr = ToWindows1252(eqslr_->text());
-  f.eJahre = ToWindows1252(eJahre_->text());
+  for (const auto& [value, edit] : text_edits_) f.*value = ToWindows1252(edit->text());
   f.class_index = class_buttons_->checkedId();
   f.start_mode = StartMode::kNone;
   for (int i = 0; i < 4; ++i) {
@@ -517,11 +492,11 @@ QWidget* TEingContestStd::MarkTarget(ConfigField field) const {
 
 void TEingContestStd::ApplyMarks() {
   static const ConfigField kFields[] = {
-      ConfigField::kName,    ConfigField::kDateFrom,    ConfigField::kDateTo,
+      ConfigField::kName,     ConfigField::kDateFrom,   ConfigField::kDateTo,
       ConfigField::kTimeFrom, ConfigField::kTimeTo,     ConfigField::kCall,
-      ConfigField::kSwl,     ConfigField::kDok,         ConfigField::kLocator,
+      ConfigField::kSwl,      ConfigField::kDok,        ConfigField::kLocator,
       ConfigField::kPostcode, ConfigField::kClass,      ConfigField::kComputerTime,
-      ConfigField::kExtra,   ConfigField::kStationText};
+      ConfigField::kExtra,    ConfigField::kStationText};
   for (ConfigField field : kFields) {
     QWidget* w = MarkTarget(field);
     if (!w) continue;
@@ -615,7 +590,7 @@ void TEingContestStd::btnDruckenClick() {
   connect(menu, &QObject::destroyed, this, [this, menu] {
     if (output_menu_ == menu) output_menu_ = nullptr;
   });
-  auto add = [this, menu](const OutputMenuEntry& entry) {
+  auto add = [this, menu](const OutputMenuItem& entry) {
     QAction* action = menu->addAction(T(entry.caption));
     action->setEnabled(entry.enabled);
     // The output runs once the menu has closed, so that its dialogs are not stacked on it.
@@ -623,10 +598,10 @@ void TEingContestStd::btnDruckenClick() {
       if (OnOutput) OnOutput(entry);
     }, Qt::QueuedConnection);
   };
-  for (const OutputMenuEntry& entry : last_menu_) add(entry);
+  for (const OutputMenuItem& entry : last_menu_) add(entry);
   if (!ExtraOutputs.empty()) {
     menu->addSeparator();
-    for (const std::string& caption : ExtraOutputs) add(OutputMenuEntry{caption, true, 0});
+    for (const std::string& caption : ExtraOutputs) add(OutputMenuItem{caption, true});
   }
   menu->popup(btn_drucken_->mapToGlobal(QPoint(0, btn_drucken_->height())));
 }

@@ -36,7 +36,7 @@ class TEingContestStd : public QDialog {
   // "Regeln", "Hilfe" and the chosen entry of the output menu; unset hooks do nothing.
   std::function<void()> OnRules;
   std::function<void()> OnHelp;
-  std::function<void(const OutputMenuEntry&)> OnOutput;
+  std::function<void(const OutputMenuItem&)> OnOutput;
   // Captions of the exports the output menu offers for every contest, after a separator; a click
   // calls OnOutput with an enabled entry of that caption.
   std::vector<std::string> ExtraOutputs;
@@ -47,7 +47,7 @@ class TEingContestStd : public QDialog {
   void btnAbbrechenClick();
   void btnDruckenClick();
   // The menu the last "Drucken / E-Log" showed (empty when its save failed).
-  const std::vector<OutputMenuEntry>& last_output_menu() const { return last_menu_; }
+  const std::vector<OutputMenuItem>& last_output_menu() const { return last_menu_; }
   // The output menu while it is shown (nullptr otherwise).
   QMenu* OutputMenuWidget() const { return output_menu_; }
 
@@ -70,13 +70,18 @@ class TEingContestStd : public QDialog {
   // Whether `widget` shows the warning colour.
   static bool IsWarningColoured(const QWidget* widget);
 
+  // The groups that hold text fields.
+  enum class FieldGroup { kContest, kStation, kExtra, kQsl };
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLineEdit* AddEdit(ConfigField field, int max_length);
+  // Creates the text fields of `group` in `box`, each with its caption, into `layout` (a grid:
+  // at the field's cell; any other layout: one after the other).
+  void AddTextFields(FieldGroup group, QWidget* box, QLayout* layout);
   QWidget* MarkTarget(ConfigField field) const;
   // Form -> widgets, everything or the summary alone.
   void Load();
@@ -95,13 +100,13 @@ class TEingContestStd : public QDialog {
   bool loading_ = false;
   bool finished_ = false;
   bool busy_ = false;  // an action of the form runs (its messages take the focus)
-  std::vector<OutputMenuEntry> last_menu_;
+  std::vector<OutputMenuItem> last_menu_;
   QMenu* output_menu_ = nullptr;
 
+  // Every text field with the form's value it shows; the watched ones also by their field.
+  std::vector<std::pair<std::string ContestConfigFields::*, QLineEdit*>> text_edits_;
   std::vector<std::pair<ConfigField, QLineEdit*>> edits_;
-  QLineEdit *eName_, *eDatumvon_, *eDatumbis_, *eZeitvon_, *eZeitbis_;
-  QLineEdit *eCall_, *eSWL_, *eDOK_, *eLoc_, *ecname_, *eStrasse_, *eLand_, *ePLZ_, *eOrt_;
-  QLineEdit *eQSLw_, *eqslr_, *eJahre_;
+  QLineEdit* eJahre_;
   QLabel* dok_label_;
   QGroupBox* class_group_;
   QGridLayout* class_layout_;

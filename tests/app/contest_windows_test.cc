@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -273,6 +274,48 @@ TEST_F(ContestWindowsTest, DateTypedShortIsCompletedOnLeavingAndEscapeAsks) {
   EXPECT_EQ(dialogs_.Texts().back(), "\xC4nderungen \xFC"
                                      "bernehmen?");
   EXPECT_EQ(Count(module_->contests()), 0);
+}
+
+// Takes every save without storing anything.
+class AcceptingStorage : public ContestConfigStorage {
+ public:
+  bool InsertContest(ContestRecord&) override { return true; }
+  bool UpdateContest(const ContestRecord&) override { return true; }
+  bool InsertEvaluation(const EvaluationRecord&) override { return true; }
+  bool UpdateEvaluation(const EvaluationRecord&) override { return true; }
+  bool WriteOwnStation(const ConfigStationData&) override { return true; }
+  std::string MemberNumberOf(std::string_view, char) override { return {}; }
+};
+
+TEST_F(ContestWindowsTest, ConfigFieldsTakeTheFormsLengthsAndRegelnFollowsTheName) {
+  ContestRecord contest;
+  EvaluationRecord evaluation;
+  ContestDefinition definition = BuildContestDefinition(kEditionCode, 0, {}).Definition;
+  AcceptingStorage storage;
+  ContestConfigForm form(contest, evaluation, definition, storage, dir_);
+  form.Open(false, kEditionCode, false, ConfigStationData{}, 0, "");
+  TEingContestStd d(form);
+  const std::pair<ConfigField, int> lengths[] = {
+      {ConfigField::kName, 25},    {ConfigField::kDateFrom, 10}, {ConfigField::kDateTo, 10},
+      {ConfigField::kTimeFrom, 5}, {ConfigField::kTimeTo, 5},    {ConfigField::kCall, 12},
+      {ConfigField::kSwl, 14},     {ConfigField::kDok, 8},       {ConfigField::kLocator, 6},
+      {ConfigField::kPostcode, 5}, {ConfigField::kExtra, 6},
+  };
+  for (const auto& [field, length] : lengths) {
+    ASSERT_NE(d.Edit(field), nullptr) << static_cast<int>(field);
+    EXPECT_EQ(d.Edit(field)->maxLength(), length) << static_cast<int>(field);
+  }
+
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.Edit(ConfigField::kName)->setFocus();
+  QTest::keyClick(d.Edit(ConfigField::kName), Qt::Key_Tab);
+  auto* regeln = qobject_cast<QPushButton*>(QApplication::focusWidget());
+  ASSERT_NE(regeln, nullptr);
+  EXPECT_EQ(regeln->text(), QStringLiteral("Regeln"));
+  QTest::keyClick(regeln, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), d.Edit(ConfigField::kDateFrom));
+  d.btnAbbrechenClick();
 }
 
 TEST_F(ContestWindowsTest, DeletingAContestRemovesItsLogAndStatistics) {

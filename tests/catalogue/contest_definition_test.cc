@@ -82,5 +82,29 @@ TEST(ContestDefinition, ListHelpersStopAtTheFirstUnusedElement) {
   EXPECT_FALSE(d.Period(1)->InUse());
 }
 
+TEST(ContestDefinition, CodedFieldsReadByTheirNames) {
+  ContestDefinition d;
+  d.ReceivedExchangeKinds = {4, 99, 0};
+  d.SentExchangeKinds = {7, 6, 0};
+  d.MultiplierKinds = ByteSet{2, 17};
+  d.OutputKinds = ByteSet{3, 13};
+  d.DupeRule = 4;
+  d.MultiplierScope = 2;
+  EXPECT_EQ(d.ReceivedKind(0), ExchangeKind::kDok);
+  EXPECT_EQ(d.ReceivedKind(1), ExchangeKind::kCaptioned);
+  EXPECT_EQ(d.ReceivedKind(2), ExchangeKind::kNone);
+  EXPECT_EQ(d.ReceivedKind(3), ExchangeKind::kNone);  // there is no fifth exchange field
+  EXPECT_TRUE(IsSerialNumber(d.SentKind(0)));
+  EXPECT_TRUE(IsLocator(d.SentKind(1)));
+  EXPECT_TRUE(d.HasMultiplierKind(MultiplierKind::kDxcc));
+  EXPECT_TRUE(d.HasMultiplierKind(MultiplierKind::kLdk));
+  EXPECT_FALSE(d.HasMultiplierKind(MultiplierKind::kDok));
+  EXPECT_TRUE(d.Offers(OutputMenuEntry::kStf));
+  EXPECT_TRUE(d.Offers(OutputMenuEntry::kEdi));
+  EXPECT_FALSE(d.Offers(OutputMenuEntry::kCabrillo));
+  EXPECT_EQ(d.NamedDupeRule(), DupeRule::kBandAndPeriod);
+  EXPECT_EQ(d.NamedMultiplierScope(), MultiplierScope::kPerBandAndMode);
+}
+
 }  // namespace
 }  // namespace korvelant

@@ -146,7 +146,7 @@ TEST_F(ConfigFormTest, NewContestOpensWithDefaultsAndSuiteData) {
   EXPECT_EQ(f.ePLZ, "26123");
   EXPECT_EQ(f.eOrt, "Oldenburg Nord");
   EXPECT_EQ(f.eDOK, "I01");
-  EXPECT_EQ(f.dok_label, "DOK");
+  EXPECT_EQ(Caption(f.district_label), "DOK");
   EXPECT_EQ(f.classes, (std::vector<std::string>{"A: 80 m", "B: 40 m"}));
   EXPECT_TRUE(f.class_enabled);
   EXPECT_EQ(f.class_index, -1);
@@ -379,6 +379,23 @@ TEST_F(ConfigFormTest, SummaryFromTheEvaluationRecord) {
   EXPECT_EQ(view.score, "112 Pkt.");
 }
 
+TEST_F(ConfigFormTest, PointSumSummaryNamesTheMultipliersByTheirKind) {
+  const std::pair<char, std::string> cases[] = {
+      {'5', "3 PLZ"},      // postcode multiplier
+      {'P', "3 Prefixe"},  // prefix multiplier
+      {'N', "3 Multi"},    // locator multiplier
+  };
+  for (const auto& [type, multi_total] : cases) {
+    OpenNew(type);
+    contest_.Set(contest::kSlotMulti, 1, 3);
+    evaluation_.Set(evaluation::kEvalMulti, 1, 3);
+    SummaryView view = form_->Summary();
+    EXPECT_EQ(view.multi_total, multi_total) << "contest type " << type;
+    // Only the postcode party hides its score.
+    EXPECT_EQ(view.score_visible, type != '5') << "contest type " << type;
+  }
+}
+
 TEST_F(ConfigFormTest, SchoolDaySummaryHidesBandRowsAndCountsPointsOnly) {
   OpenNew('E');
   contest_.Set(contest::kSlotQso, 1, 5);
@@ -523,7 +540,7 @@ TEST_F(ConfigFormTest, OutputMenuSavesFirstAndFollowsTheOutputKinds) {
   OpenNew('I');
   FillValid();
   fields().eStrasse.clear();
-  std::vector<OutputMenuEntry> menu = form_->OutputClick();
+  std::vector<OutputMenuItem> menu = form_->OutputClick();
   ASSERT_EQ(menu.size(), 14u);
   EXPECT_EQ(dialogs_.Texts(),
             std::vector<std::string>{"Die Adress-Angaben sind nicht vollst\xE4ndig."});
@@ -537,6 +554,45 @@ TEST_F(ConfigFormTest, OutputMenuSavesFirstAndFollowsTheOutputKinds) {
 
   fields().eName.clear();
   EXPECT_TRUE(form_->OutputClick().empty());
+}
+
+TEST_F(ConfigFormTest, OutputMenuEntriesRunTheirOutputKinds) {
+  OpenNew('I');
+  // Caption and output kind of every entry, in menu order.
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"STF-Datei (empfohlen)", 9},
+      {"EDI-Datei", 16},
+      {"E-Log Gesamtdatei", 13},
+      {"E-Log Deckblatt", 7},
+      {"E-Log QSO-Liste", 8},
+      {"E-Log Band-Liste", 12},
+      {"E-Log Multi-Checkliste", 15},
+      {"Cabrillo-Datei", 11},
+      {"ADIF- Exportdatei der QSO-Liste", 10},
+      {"CSV- Exportdatei der QSO-Liste", 14},
+      {"Papierlog - Deckblatt", 1},
+      {"Papierlog - QSO-Liste", 5},
+      {"Papierlog - Band-Liste", 4},
+      {"Papierlog - Multi-Checkliste", 3},
+  };
+  std::vector<std::pair<std::string, int>> menu;
+  for (const OutputMenuItem& item : form_->OutputMenu()) {
+    menu.emplace_back(item.caption, Number(item.output));
+  }
+  EXPECT_EQ(menu, expected);
+}
+
+TEST_F(ConfigFormTest, DokLabelFollowsTheMultiplierKindsAndTheContestType) {
+  const std::pair<char, std::string_view> cases[] = {
+      {'I', "DOK"},
+      {'H', "Area"},  // area multiplier
+      {'4', "LDK"},   // LDK multiplier
+      {'A', "LDK"},   // asks the district code without counting it
+  };
+  for (const auto& [type, label] : cases) {
+    OpenNew(type);
+    EXPECT_EQ(Caption(fields().district_label), label) << "contest type " << type;
+  }
 }
 
 }  // namespace
