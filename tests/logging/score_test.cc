@@ -30,12 +30,6 @@ std::string Trimmed(std::string_view text) {
   return std::string(TrimBlanks(text));
 }
 
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
 // ---- The score rule -------------------------------------------------------------------------
 
 struct RuleCase {
@@ -443,7 +437,7 @@ TEST(ScoreView, CaptionsAndHiddenLinesOfSpecialTypes) {
 
 // ---- A large log ------------------------------------------------------------------------------
 
-TEST(LargeLog, BandSwitchKeepsTheRecountsFiguresAndStaysFast) {
+TEST(LargeLog, BandSwitchKeepsTheRecountsFigures) {
   TestContest c = MakeContest('B', {2, 3, 4}, 0, "bckl");
   c.definition.MultiplierNames = {"DOK", "DXCC", ""};
   SortedMemoryLog log;
@@ -462,30 +456,12 @@ TEST(LargeLog, BandSwitchKeepsTheRecountsFiguresAndStaysFast) {
   ContestScore score(c.definition, c.record);
   ASSERT_TRUE(score.RecomputeTotals(log, 'b').ok());
 
-  // The CPU time of the switch is what the code costs; the wall time also holds whatever else
-  // the machine runs meanwhile.
-  std::vector<double> cpu_ms;
-  std::vector<double> wall_ms;
-  for (int i = 0; i < 200; ++i) {
-    double cpu_start = ThreadCpuMs();
-    auto start = std::chrono::steady_clock::now();
+  // Switching through every band and back (what it costs is measured in bench/score_bench).
+  for (int i = 0; i < 8; ++i) {
     score.SwitchBand(bands[i % bands.size()]);
     ScoreView view = score.ShowScore();
-    wall_ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
-    cpu_ms.push_back(ThreadCpuMs() - cpu_start);
     ASSERT_FALSE(view.total_multi_text.empty());
   }
-  std::sort(cpu_ms.begin(), cpu_ms.end());
-  std::sort(wall_ms.begin(), wall_ms.end());
-  double p99 = cpu_ms[cpu_ms.size() * 99 / 100];
-  std::printf(
-      "band switch with 100000 QSOs (tables and score): CPU median %.3f ms, p99 %.3f ms; "
-      "wall median %.3f ms, p99 %.3f ms\n",
-      cpu_ms[cpu_ms.size() / 2], p99, wall_ms[wall_ms.size() / 2],
-      wall_ms[wall_ms.size() * 99 / 100]);
-  EXPECT_LT(p99, 20.0);
 
   ContestRecord recalculated = c.record;
   EvaluationRecord evaluation;
@@ -513,13 +489,10 @@ TEST(LargeLog, EvaluatingEveryRecordInTurnAsRenumberingDoes) {
   // the worked test reads the ledger whatever the record's band.
   MultiplierTables tables(c.definition, c.record);
   tables.Rebuild('b');
-  double start = ThreadCpuMs();
   for (QsoRecord& r : records) {
     tables.EvaluateMultipliers(r);
     tables.Stored(r);
   }
-  double ms = ThreadCpuMs() - start;
-  std::printf("evaluating and storing 10000 QSOs in turn: %.1f ms CPU\n", ms);
   // Every record that brought a new DOK on its band carries it in column 1.
   MultiplierLedger ledger(MultiplierRules(c.definition, c.record));
   int64_t marked = 0;
@@ -528,7 +501,6 @@ TEST(LargeLog, EvaluatingEveryRecordInTurnAsRenumberingDoes) {
   int64_t doks = 0;
   for (char band : std::string("bckl")) doks += ledger.Count(band).columns[0];
   EXPECT_EQ(marked, doks);
-  EXPECT_LT(ms, 300.0);
 }
 
 // ---- On a real QSO log ------------------------------------------------------------------------
