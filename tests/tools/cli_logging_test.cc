@@ -175,6 +175,32 @@ TEST_F(CliLogging, EnterRunsTheEntryCycleLineByLineAndLogListsIt) {
   EXPECT_EQ(run.out.back(), "1 saved 7 call=DL9AA band=b mode=CW points=1");
 }
 
+TEST_F(CliLogging, DeleteContestAsksThenRemovesTheContestWithItsLog) {
+  CreateNordsee();
+  ASSERT_EQ(Run({"enter", "1", "--clock", "03.10.2026 08:15:00"}, "call=DL1ABC r2=I05\n").status,
+            0);
+  ASSERT_TRUE(fs::exists(dir_ / "KVLK0001.DAT"));
+
+  CliRun kept = Run({"delete-contest", "1"});
+  EXPECT_EQ(kept.status, 0);
+  ASSERT_EQ(kept.out.size(), 2u);
+  EXPECT_EQ(kept.out[0], "question Eintrag KW Nordsee l\xC3\xB6schen? -> no");
+  EXPECT_EQ(kept.out[1], "kept");
+  EXPECT_TRUE(fs::exists(dir_ / "KVLK0001.DAT"));
+
+  CliRun deleted = Run({"delete-contest", "1", "--yes"});
+  EXPECT_EQ(deleted.status, 0);
+  ASSERT_FALSE(deleted.out.empty());
+  EXPECT_EQ(deleted.out.back(), "deleted 1");
+  EXPECT_FALSE(fs::exists(dir_ / "KVLK0001.DAT"));
+  EXPECT_FALSE(fs::exists(dir_ / "KVLK0001.IX"));
+  EXPECT_EQ(Run({"contests"}).out.size(), 1u);  // the heading alone
+
+  EXPECT_EQ(Run({"delete-contest", "1", "--yes"}).status, 1);
+  EXPECT_EQ(Run({"delete-contest"}).status, 64);
+  EXPECT_EQ(Run({"delete-contest", "x"}).status, 64);
+}
+
 TEST_F(CliLogging, EveryContestTypeCanBeCreatedAndLogged) {
   int number = 0;
   for (char type : CatalogueCodes()) {
