@@ -1,5 +1,5 @@
-// Opening the logging window from the contest list. Kept apart from the configuration dialog's
-// file: the logging headers and the configuration form's headers both name an OutputMenuEntry.
+// Opening the logging window from the contest list: the contest and evaluation records go to the
+// window and its stored totals come back.
 #include <QApplication>
 
 #include "app/contest_config.h"
@@ -13,8 +13,7 @@
 
 namespace korvelant {
 
-// The program-wide local-time offset of config/contest_config_storage.h (that header brings the
-// configuration form's OutputMenuEntry along).
+// The program-wide local-time offset (config/contest_config_storage.h).
 int32_t ProgramLocalTimeOffset();
 
 bool ShowContestLog(ContestModule& module, int32_t contest_number, QWidget* parent) {

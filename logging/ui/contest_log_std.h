@@ -20,8 +20,8 @@
 
 namespace korvelant {
 
-// The score and the rules are known here by name only: their headers and the configuration
-// dialog's both name an OutputMenuEntry, and tests include both windows.
+// The score and the rules are known here by name only, so that the window's users do not compile
+// the core's headers.
 class ContestEntryRules;
 class ContestScore;
 
