@@ -24,6 +24,7 @@
 #include "module/contest_list.h"
 #include "module/contest_module.h"
 #include "storage/files/module_files.h"
+#include "accessibility_walk.h"
 #include "screenshot.h"
 #include "suite/settings_store.h"
 
@@ -394,40 +395,12 @@ TEST_F(ContestLogStdTest, F8AndF7SwitchBandAndMode) {
   });
 }
 
-// Every control as a screen reader meets it: the accessibility tree of the window names each
-// field, button, label, score figure and matrix cell.
-void Walk(QAccessibleInterface* node, std::set<QString>& names, std::vector<QString>& unnamed) {
-  if (!node) return;
-  const QAccessible::Role role = node->role();
-  const QString name = node->text(QAccessible::Name);
-  if (!node->state().invisible) {
-    if (!name.isEmpty()) names.insert(name);
-    // A label that shows nothing is no control.
-    const bool empty_label =
-        role == QAccessible::StaticText && node->text(QAccessible::Value).isEmpty();
-    if (name.isEmpty() && !empty_label &&
-        (role == QAccessible::EditableText || role == QAccessible::PushButton ||
-         role == QAccessible::StaticText)) {
-      QWidget* widget = qobject_cast<QWidget*>(node->object());
-      unnamed.push_back(widget ? widget->metaObject()->className() + QStringLiteral(" ") +
-                                     widget->objectName() + QStringLiteral(" '") +
-                                     node->text(QAccessible::Value) + QStringLiteral("' in ") +
-                                     (widget->parentWidget()
-                                          ? widget->parentWidget()->metaObject()->className()
-                                          : QStringLiteral("-"))
-                               : QStringLiteral("?"));
-    }
-  }
-  for (int i = 0; i < node->childCount(); ++i) Walk(node->child(i), names, unnamed);
-}
-
 TEST_F(ContestLogStdTest, EveryControlHasANameInTheAccessibilityTree) {
   RunLogging([](TContestLogStd* w) {
     QTest::keyClicks(Focused(), QStringLiteral("DL1XYZ"));
-    std::set<QString> names;
-    std::vector<QString> unnamed;
-    Walk(QAccessible::queryAccessibleInterface(w), names, unnamed);
-    for (const QString& u : unnamed) ADD_FAILURE() << "without a name: " << u.toStdString();
+    const AccessibleWalk walk = WalkAccessibility(w);
+    const std::set<QString>& names = walk.names;
+    for (const QString& u : walk.unnamed) ADD_FAILURE() << "without a name: " << u.toStdString();
     // Every shown entry field by its caption.
     for (size_t i = 0; i < kEntryFieldCount; ++i) {
       TqvEdit* edit = w->Field(static_cast<EntryField>(i));
