@@ -459,6 +459,15 @@ TEST_F(ContestLogStdTest, PicturesInGermanAndEnglish) {
       if (language == kLanguageEnglish) {
         EXPECT_TRUE(w->CloseButton()->text().startsWith(QStringLiteral("Close")));
         EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Logbook")));
+        // No German word under the English captions.
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+          if (!label->isVisible()) continue;
+          for (const char* german : {"Punkte", "Pkt.", "Sortierung", "QSO-Partner", "speichern"}) {
+            EXPECT_FALSE(label->text().contains(QLatin1String(german)))
+                << label->text().toStdString();
+          }
+        }
+        EXPECT_TRUE(w->ScoreLabel()->text().endsWith(QStringLiteral(" Pts.")));
       }
     });
     module_.reset();
