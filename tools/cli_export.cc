@@ -20,9 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <streambuf>
-#include <optional>
 #include <string>
 #include <vector>
 
