@@ -147,20 +147,22 @@ TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord conte
   btnBand_ = new QPushButton(Lang("Band w\xE4hlen [F8]", "Choose band [F8]"), this);
   btnQsl_ = new QPushButton(Lang("QSL senden umschalten [Alt+Q]", "Toggle QSL send [Alt+Q]"), this);
   btnNameqth_ = new QPushButton(Lang("Name/QTH ein/aus [F9]", "Name/QTH on/off [F9]"), this);
+  btnNotiz_ = new QPushButton(Lang("Notiz [F6]", "Note [F6]"), this);
   btnEnde_ = new QPushButton(Lang("Schlie\xDF" "en [Alt+F4]", "Close [Alt+F4]"), this);
-  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_, btnEnde_}) {
+  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_, btnNotiz_, btnEnde_}) {
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAccessibleName(b->text());
     buttons->addWidget(b);
   }
-  buttons->insertStretch(5, 1);
+  buttons->insertStretch(6, 1);
   outer->addLayout(buttons);
   connect(btnClear_, &QPushButton::clicked, this, [this] { Clear(); });
   connect(btnMode_, &QPushButton::clicked, this, [this] { ChooseMode(); });
   connect(btnBand_, &QPushButton::clicked, this, [this] { ChooseBand(); });
   connect(btnQsl_, &QPushButton::clicked, this, [this] { ToggleQsl(); });
   connect(btnNameqth_, &QPushButton::clicked, this, [this] { ToggleNameQth(); });
+  connect(btnNotiz_, &QPushButton::clicked, this, [this] { ContestNote(); });
   connect(btnEnde_, &QPushButton::clicked, this, [this] { close(); });
 
   clock_timer_.setInterval(1000);
@@ -370,7 +372,9 @@ FileStatus TContestLogStd::OpenContestLog() {
 
 void TContestLogStd::ShowFocusState(bool in_list) {
   // Entry state: the entry buttons work; list state: they rest and the heading says how back.
-  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_}) b->setEnabled(!in_list);
+  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_, btnNotiz_}) {
+    b->setEnabled(!in_list);
+  }
   const std::string heading =
       in_list ? LanguageText("Contest-Logbuch (ESC: zur\xFC" "ck zur Eingabe)",
                              "Contest-logbook (ESC: return to entry)")
@@ -645,6 +649,32 @@ void TContestLogStd::ToggleQsl() { Apply(session_->ToggleQsl()); }
 
 void TContestLogStd::ToggleNameQth() { Apply(session_->ToggleNameQth()); }
 
+void TContestLogStd::ContestNote() {
+  if (!OnContestNote || !session_->is_open()) return;
+  // The note is about the QSO at hand: the one being typed, or with an empty entry the last one
+  // logged, on which the grid is put first.
+  std::string call = session_->entry().Get(qso::kCall);
+  const bool empty = call.empty();
+  QWidget* focused = focusWidget();
+  if (empty) {
+    ShowLastQso();
+    if (grid_->CurrentRecordNumber() > 0 && grid_->CurrentRecordAvailable()) {
+      if (auto q = QsoRecord::FromBytes(session_->log()->work_buffer().first(kQsoRecordSize))) {
+        if (!q->IsQsyMarker()) call = q->Get(qso::kCall);
+      }
+    }
+  }
+  OnContestNote(call, contest_);
+  activateWindow();  // the note window had the keyboard
+  if (empty) {
+    Clear();
+  } else if (auto* edit = qobject_cast<TqvEdit*>(focused)) {
+    FocusField(FieldOf(edit));
+  } else {
+    FocusField(EntryField::kCall);
+  }
+}
+
 void TContestLogStd::Tick() {
   if (!session_->is_open()) return;
   const BandCode before = session_->current_band();
@@ -706,6 +736,9 @@ bool TContestLogStd::eventFilter(QObject* watched, QEvent* event) {
         return true;
       case Qt::Key_F5:
         grid_->Grid()->setFocus();
+        return true;
+      case Qt::Key_F6:
+        ContestNote();
         return true;
       case Qt::Key_Q:
         if (alt) {

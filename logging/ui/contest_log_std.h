@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,12 @@ class TContestLogStd : public QDialog {
   // returned; the window must then not be shown.
   [[nodiscard]] FileStatus OpenContestLog();
 
+  // F6: the contest note. Called with the call of the current QSO (the entry's call, or with an
+  // empty entry the last QSO's) and the window's copy of the contest record, into which the hook
+  // may write the note window's geometry (the record goes back to the contest file when the
+  // window closes). Unset: F6 does nothing.
+  std::function<void(const std::string& call, ContestRecord& contest)> OnContestNote;
+
   // The records with the totals stored when the window closed.
   const ContestRecord& contest() const { return contest_; }
   const EvaluationRecord& evaluation() const { return evaluation_; }
@@ -64,6 +71,7 @@ class TContestLogStd : public QDialog {
   QLabel* QslLabel() const { return lQSLs_; }
   QLabel* NumberLabel() const { return lNummer_; }
   QPushButton* CloseButton() const { return btnEnde_; }
+  QPushButton* NoteButton() const { return btnNotiz_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +95,7 @@ class TContestLogStd : public QDialog {
   void ChooseMode();
   void ToggleQsl();
   void ToggleNameQth();
+  void ContestNote();
   void Tick();
   void ShowLastQso();
   void ShowFocusState(bool in_list);
@@ -136,6 +145,7 @@ class TContestLogStd : public QDialog {
   QPushButton* btnBand_ = nullptr;
   QPushButton* btnQsl_ = nullptr;
   QPushButton* btnNameqth_ = nullptr;
+  QPushButton* btnNotiz_ = nullptr;
   QPushButton* btnEnde_ = nullptr;
   QTimer clock_timer_;
 };

@@ -9,11 +9,13 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
 #include "app/contest_brow.h"
 #include "app/contest_config.h"
+#include "app/side_windows.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/language.h"
@@ -349,6 +351,46 @@ TEST_F(ContestLogStdTest, F5GoesToTheGridAndEscBackToTheEntry) {
     EXPECT_TRUE(clear->isEnabled());
     EXPECT_EQ(GridLines(w).size(), 1u);
   });
+}
+
+TEST_F(ContestLogStdTest, F6WritesTheNoteForTheQsoAtHandAndTheNoteWindowKeepsItsPlace) {
+  std::vector<QString> first_lines;
+  auto note = [&] {
+    OnModal<TNoteForm>([&](TNoteForm* form) {
+      first_lines.push_back(form->eNotiz()->toPlainText().section(QLatin1Char('\n'), 0, 0));
+      form->resize(420, 260);
+      QTest::keyClick(form->eNotiz(), Qt::Key_Escape);
+    });
+  };
+  RunLogging([&](TContestLogStd* w) {
+    LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("I05"));
+    // An empty entry: the note is about the last QSO, and the entry is cleared afterwards.
+    note();
+    QTest::keyClick(Focused(), Qt::Key_F6);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    // A call being typed: the note is about it, and the entry stays as it was.
+    QTest::keyClicks(Focused(), QStringLiteral("DK2AB"));
+    note();
+    QTest::keyClick(Focused(), Qt::Key_F6);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->Field(EntryField::kCall)->text(), QStringLiteral("DK2AB"));
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    EXPECT_EQ(GridLines(w).size(), 1u);
+    EXPECT_TRUE(w->NoteButton()->text().contains(QStringLiteral("[F6]")));
+  });
+  ASSERT_EQ(first_lines.size(), 2u);
+  EXPECT_EQ(first_lines[0], QStringLiteral("01.09.2026 12:30 DL1XYZ     > "));
+  EXPECT_EQ(first_lines[1], QStringLiteral("01.09.2026 12:30 DK2AB      > "));
+  // The note file of the contest, newest first.
+  std::ifstream in(dir_ + "KW Nordsee.TXT", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "01.09.2026 12:30 DK2AB      > \r\n01.09.2026 12:30 DL1XYZ     > \r\n");
+  // Where the note window stood is stored with the contest.
+  auto stored = ContestRecord::FromBytes(module_->contests()->work_buffer());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->Get(contest::kNoteWidth), 420);
+  EXPECT_EQ(stored->Get(contest::kNoteHeight), 260);
 }
 
 TEST_F(ContestLogStdTest, F8AndF7SwitchBandAndMode) {
