@@ -9,6 +9,7 @@
 #include "base/dialogs.h"
 #include "config/contest_definition_build.h"
 #include "logging/ui/contest_log_std.h"
+#include "logging/ui/prefix_choice_dialog.h"
 #include "module/contest_list.h"
 #include "module/contest_note.h"
 #include "storage/files/module_files.h"
@@ -81,8 +82,12 @@ bool ShowContestLog(ContestModule& module, int32_t contest_number, QWidget* pare
   services.own_locator = settings.own_locator;
   services.local_time_offset_hours = ProgramLocalTimeOffset();
   services.beep = [] { QApplication::beep(); };
+  // A call or prefix of several DXCC entities is asked for over the logging window.
+  QtPrefixChooser prefix_chooser(parent);
+  services.prefix_chooser = &prefix_chooser;
   TContestLogStd window(build.Definition, *contest, *evaluation, services, settings.own_call,
                         parent);
+  prefix_chooser.set_parent(&window);
   window.OnContestNote = [&](const std::string& call, ContestRecord& record) {
     OpenNoteFor(module, recno, call, record, &window);
   };
