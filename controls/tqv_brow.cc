@@ -186,6 +186,7 @@ TqvBrow::TqvBrow(QWidget* parent) : QWidget(parent) {
     }
   });
   grid_->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);
   search_->installEventFilter(this);
   installEventFilter(this);
 }
@@ -482,6 +483,12 @@ void TqvBrow::ShowCloseButtons(bool on) {
 }
 
 bool TqvBrow::eventFilter(QObject* watched, QEvent* event) {
+  // The number of rows follows the list's own height, which its layout may settle after this
+  // widget's size (a dialog shown for the first time): a list filled for one row would stay so.
+  if (watched == grid_->viewport() && event->type() == QEvent::Resize) {
+    LayoutRows();
+    return false;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(event);
     bool from_search = watched == search_;
