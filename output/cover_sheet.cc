@@ -10,9 +10,6 @@
 
 namespace korvelant {
 
-// The maker's address named in the closing line of the text file.
-inline constexpr char kMakerWebAddress[] = "https://korvelant.org";
-
 namespace {
 
 constexpr int kLabelWidth = 12;       // labels of the own-station block
@@ -290,11 +287,12 @@ void CoverSheet::Signature() {
     Line("Sign _______________");
   }
   Line(" ");
+  // The closing line names the program. The maker has no web address of its own to name, so
+  // none is written (an address nobody owns would send the organiser to a stranger's site).
   if (out_.on_paper()) {
-    Line(d_.EditionName + "  " + kMakerWebAddress);
+    Line(d_.EditionName);
   } else {
-    Line("Dieses ContestLog wurde mit " + d_.EditionName + " erstellt. (" +
-         std::string(kMakerWebAddress) + ")");
+    Line("Dieses ContestLog wurde mit " + d_.EditionName + " erstellt.");
   }
 }
 
