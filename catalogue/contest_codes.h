@@ -114,6 +114,10 @@ enum class OutputKind : uint8_t {
   kCsv = 14,             // ".CSV"
   kMultiListFile = 15,   // "-multi.txt"
   kEdi = 16,             // ".EDI"
+  // The two exports in today's standard formats, offered after the menu's separator for every
+  // contest.
+  kCabrillo3 = 101,      // Cabrillo 3.0 (".log")
+  kAdif3 = 102,          // ADIF 3.1 (".adi")
 };
 
 // The output kind that a menu entry runs. The two entries that every contest offers ("E-Log
