@@ -4,7 +4,8 @@
 //
 // Two numberings of the outputs exist and are kept apart by type: the configuration dialog's menu
 // entries (`OutputMenuEntry`, the elements of ContestDefinition::OutputKinds, 1..13) and the output
-// kinds that a menu entry runs (`OutputKind`, 1..16).
+// kinds that a menu entry runs (`OutputKind`, 1..16, and 101 and 102 for the two exports in
+// today's standard formats that the menu offers for every contest).
 #pragma once
 
 #include <cstdint>
