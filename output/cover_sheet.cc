@@ -16,9 +16,9 @@ namespace korvelant {
 
 namespace {
 
-constexpr int kLabelWidth = 12;       // labels of the own-station block
-constexpr int kFieldLabelWidth = 16;  // labels of the participant lines ("IPARC-Mitglied: ")
-constexpr int kFigureLabelWidth = 18;  // labels of the ODX and count lines of type '8'
+constexpr int kLabelWidth = 12;         // labels of the own-station block
+constexpr int kFieldLabelWidth = 16;    // labels of the participant lines ("IPARC-Mitglied: ")
+constexpr int kFigureLabelWidth = 18;   // labels of the ODX and count lines of type '8'
 constexpr size_t kValueLineWidth = 77;  // the value lists of type 'h' wrap after this width
 const std::string kTableIndent(10, ' ');
 

@@ -149,8 +149,7 @@ void StfWriter::Begin() {
     // Kind total 1 is what extra column 1 counts. Where no extra column is captioned (the
     // Nordsee contests count their DOKs without one), that count is 0 while the score still
     // multiplies: the claim is then the multiplier total, the factor of ClaimedScore.
-    const int64_t claimed =
-        HasExtraColumn(d, 0) ? totals_.kind_totals[0] : totals_.multipliers;
+    const int64_t claimed = HasExtraColumn(d, 0) ? totals_.kind_totals[0] : totals_.multipliers;
     line(Keyword("ClaimedMult", DigitsTrimmed(claimed, 7)));
     if (totals_.kind_totals[1] > 0) {
       line(Keyword("ClaimedMult2", DigitsTrimmed(totals_.kind_totals[1], 7)));

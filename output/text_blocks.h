@@ -80,8 +80,7 @@ class ListLineWriter {
   // after the heading's last character when it reaches that far. Both are measured in the
   // surface's font, so the page number never touches or covers the heading. A file gets
   // `heading` alone.
-  void WriteHeadingWithPage(std::string_view heading, std::string_view page_text,
-                            int page_column);
+  void WriteHeadingWithPage(std::string_view heading, std::string_view page_text, int page_column);
 
   // The page header, written after every page break on paper (not on the first page: the list
   // writes its first header itself). It receives the new page number.

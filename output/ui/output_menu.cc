@@ -32,7 +32,8 @@ bool RunOutputMenuEntry(const OutputMenuItem& entry, const std::string& data_dir
   const DayTime now = CurrentClock().UtcNow();
   ExportSource source;
   if (!source.Open(data_directory, contest_number, now.day, now.seconds).ok()) return false;
-  const std::optional<ExportKind> kind = ExportKindOf(entry.output, source.context().contest_type());
+  const std::optional<ExportKind> kind =
+      ExportKindOf(entry.output, source.context().contest_type());
   RunOutput(*kind, source.context(), source.qsos(), windows);
   return true;
 }

@@ -36,7 +36,7 @@ std::string Dump(const std::vector<std::string>& lines) {
   return text;
 }
 
-const std::string kIndent = std::string(5, ' ');          // every line of a text file
+const std::string kIndent = std::string(5, ' ');            // every line of a text file
 const std::string kTable = kIndent + std::string(10, ' ');  // the band table and score lines
 
 TEST(CoverSheetFigures, TypeEightNamesTheLongestDistanceAndCountsSquaresAndPrefixes) {
@@ -87,10 +87,10 @@ std::vector<QsoRecord> ActivityWeekLog() {
   add("DL1BB", "K05", "JO30BB");  // the same DOK again
   add("DL1CC", "L12", "");
   add("DL1DD", "A22", "JN39CC");
-  add("DL1EE", "Z11", "");   // a DOK of the normal form outside the districts
-  add("DA0RP", "RP", "");    // a special DOK from a special call
+  add("DL1EE", "Z11", "");  // a DOK of the normal form outside the districts
+  add("DA0RP", "RP", "");   // a special DOK from a special call
   add("DL0K/P", "DST2008", "");
-  add("DL1FF", "", "");      // no DOK
+  add("DL1FF", "", "");  // no DOK
   log.push_back(Marker('b', n));
   add("DF0XX", "K01", "");
   return log;
@@ -98,8 +98,7 @@ std::vector<QsoRecord> ActivityWeekLog() {
 
 TEST(CoverSheetFigures, TypeHCountsDoksSpecialDoksAndDistrictsAndListsThem) {
   const std::vector<std::string> lines = CoverLines(ActivityWeek(1), ActivityWeekLog());
-  const int header =
-      Find(lines, kTable + "    BandQSO   Punkte       DOK   SDOK    Distrikte");
+  const int header = Find(lines, kTable + "    BandQSO   Punkte       DOK   SDOK    Distrikte");
   ASSERT_GE(header, 0) << Dump(lines);
   // DOKs K01, K05, L12, A22, Z11; special DOKs RP, DST2008; districts A and L (K is none in
   // this contest).
@@ -126,14 +125,16 @@ TEST(CoverSheetFigures, TypeHValueListsWrapBeforeTheListWidth) {
   std::vector<QsoRecord> log;
   for (int i = 1; i <= 25; ++i) {
     const std::string dok = (i < 10 ? "A0" : "A") + std::to_string(i);
-    log.push_back(Make({i, "DL1AA", "03.10.2008", "08:00", 'b', "SSB", "59 K01", "59 " + dok, 1,
-                        dok}));
+    log.push_back(
+        Make({i, "DL1AA", "03.10.2008", "08:00", 'b', "SSB", "59 K01", "59 " + dok, 1, dok}));
   }
   const std::vector<std::string> lines = CoverLines(ActivityWeek(1), log);
-  const int first = Find(lines, kIndent + "DOK:        A01 A02 A03 A04 A05 A06 A07 A08 A09 A10 A11 "
-                                          "A12 A13 A14 A15 A16");
+  const int first = Find(lines, kIndent +
+                                    "DOK:        A01 A02 A03 A04 A05 A06 A07 A08 A09 A10 A11 "
+                                    "A12 A13 A14 A15 A16");
   ASSERT_GE(first, 0) << Dump(lines);
-  EXPECT_EQ(lines[first + 1], kIndent + std::string(11, ' ') + " A17 A18 A19 A20 A21 A22 A23 A24 A25");
+  EXPECT_EQ(lines[first + 1],
+            kIndent + std::string(11, ' ') + " A17 A18 A19 A20 A21 A22 A23 A24 A25");
   EXPECT_EQ(lines[first + 2], kIndent + "S-DOK:     ");
 }
 
@@ -155,9 +156,9 @@ TEST(CoverSheetFigures, TypeIShowsEachBandsQsosPointsAndTheNavalMultipliersFirst
   const std::vector<QsoRecord> log = {
       naval(1, "DL0MF", 'b', "MF123", 2),
       naval(2, "DA0NF", 'b', "NF45", 2),
-      naval(3, "DL2AB", 'b', "001", 2),      // a serial number: no Naval member
+      naval(3, "DL2AB", 'b', "001", 2),  // a serial number: no Naval member
       Marker('c', 3),
-      naval(4, "DL0MF", 'c', "MF123", 2),    // worked before, on 80 m
+      naval(4, "DL0MF", 'c', "MF123", 2),  // worked before, on 80 m
       naval(5, "DK0RN", 'c', "RN77", 3),
       naval(6, "DL3CD", 'c', "002", 2),
   };

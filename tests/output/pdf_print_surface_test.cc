@@ -4,7 +4,6 @@
 #include "output/pdf_print_surface.h"
 
 #include <gtest/gtest.h>
-
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -12,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "output/export_writer.h"
 #include "memory_log.h"
+#include "output/export_writer.h"
 
 namespace korvelant {
 namespace {

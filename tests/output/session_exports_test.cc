@@ -77,23 +77,24 @@ const std::string kIndent = "     ";
 // typed DOK (CW "599", SSB "59"); the special station with a district-I DOK scores 2; the station
 // abroad sends no DOK.
 TEST_F(SessionExports, QsoListAndCsv) {
-  ExpectLines(Write(ExportKind::kQsoListFile),
-              {
-                  kIndent + "Kurzwellenaktivit\xE4tstag des Distriktes Nordsee  -  QSO-Liste     "
-                            "CALL: DL1NOR",
-                  kIndent + " ",
-                  kIndent + "Nr   DATE   UTC  CALL     BAND MODE   SENT      RCVD      P Name/QTH",
-                  kIndent + "   1 031008 0802 DL1ABC   80   SSB    59  I01   59  I05   1 Hans/Hamburg",
-                  kIndent + "   2 031008 0815 DF0NOR   80   CW     599 I01   599 I55   2 Eva",
-                  kIndent + "   3 031008 0820 PA3XYZ   80   CW     599 I01   599       1 ",
-                  kIndent + "   4 031008 0831 DJ9ZZ    80   SSB    59  I01   59  I05   1 J\xF6rg/Aurich",
-                  kIndent + " ",
-                  // No extra column is captioned, so no kind total stands in parentheses; the
-                  // score is 5 points times the 2 DOKs I05 and I55.
-                  kIndent + std::string(62, ' ') + " x       5",
-                  kIndent + " ",
-                  kIndent + std::string(58, ' ') + "     10 Punkte",
-              });
+  ExpectLines(
+      Write(ExportKind::kQsoListFile),
+      {
+          kIndent + "Kurzwellenaktivit\xE4tstag des Distriktes Nordsee  -  QSO-Liste     "
+                    "CALL: DL1NOR",
+          kIndent + " ",
+          kIndent + "Nr   DATE   UTC  CALL     BAND MODE   SENT      RCVD      P Name/QTH",
+          kIndent + "   1 031008 0802 DL1ABC   80   SSB    59  I01   59  I05   1 Hans/Hamburg",
+          kIndent + "   2 031008 0815 DF0NOR   80   CW     599 I01   599 I55   2 Eva",
+          kIndent + "   3 031008 0820 PA3XYZ   80   CW     599 I01   599       1 ",
+          kIndent + "   4 031008 0831 DJ9ZZ    80   SSB    59  I01   59  I05   1 J\xF6rg/Aurich",
+          kIndent + " ",
+          // No extra column is captioned, so no kind total stands in parentheses; the
+          // score is 5 points times the 2 DOKs I05 and I55.
+          kIndent + std::string(62, ' ') + " x       5",
+          kIndent + " ",
+          kIndent + std::string(58, ' ') + "     10 Punkte",
+      });
   ExpectLines(Write(ExportKind::kCsv),
               {
                   "Nr   DATE  ;UTC ;CALL    ;BAND;MODE  ;SENT     ;RCVD     ;P Name/QTH",
@@ -105,23 +106,24 @@ TEST_F(SessionExports, QsoListAndCsv) {
 }
 
 TEST_F(SessionExports, CabrilloAndStf) {
-  ExpectLines(Write(ExportKind::kCabrillo),
-              {
-                  "CATEGORY: \"A: 80 m\"",
-                  "CLAIMED-SCORE:10",
-                  "OPERATORS: \"DL1NOR\"",
-                  "NAME: \"Jan Jansen\"",
-                  "ADDRESS: \"Deichstr. 5\"",
-                  "ADDRESS: \"26506 Norden\"",
-                  "ADDRESS: \"Deutschland\"",
-                  "CREATED-BY: Korvelant KW Nordsee Version 2008-1.0",
-                  "START-OF-LOG:",
-                  kIndent + "031008 08:02 DL1ABC   80   SSB    59  I01   59  I05   1 Hans/Hamburg",
-                  kIndent + "031008 08:15 DF0NOR   80   CW     599 I01   599 I55   2 Eva",
-                  kIndent + "031008 08:20 PA3XYZ   80   CW     599 I01   599       1 ",
-                  kIndent + "031008 08:31 DJ9ZZ    80   SSB    59  I01   59  I05   1 J\xF6rg/Aurich",
-                  "END-OF-LOG:",
-              });
+  ExpectLines(
+      Write(ExportKind::kCabrillo),
+      {
+          "CATEGORY: \"A: 80 m\"",
+          "CLAIMED-SCORE:10",
+          "OPERATORS: \"DL1NOR\"",
+          "NAME: \"Jan Jansen\"",
+          "ADDRESS: \"Deichstr. 5\"",
+          "ADDRESS: \"26506 Norden\"",
+          "ADDRESS: \"Deutschland\"",
+          "CREATED-BY: Korvelant KW Nordsee Version 2008-1.0",
+          "START-OF-LOG:",
+          kIndent + "031008 08:02 DL1ABC   80   SSB    59  I01   59  I05   1 Hans/Hamburg",
+          kIndent + "031008 08:15 DF0NOR   80   CW     599 I01   599 I55   2 Eva",
+          kIndent + "031008 08:20 PA3XYZ   80   CW     599 I01   599       1 ",
+          kIndent + "031008 08:31 DJ9ZZ    80   SSB    59  I01   59  I05   1 J\xF6rg/Aurich",
+          "END-OF-LOG:",
+      });
   ExpectLines(Write(ExportKind::kStf),
               {
                   "STF1",
@@ -254,8 +256,9 @@ TEST_F(SessionExports, CoverSheetTakesTheStoredSummary) {
   ASSERT_NE(at, cover.end());
   ASSERT_GE(cover.end() - at, static_cast<std::ptrdiff_t>(want.size()));
   ExpectLines(std::vector<std::string>(at, at + static_cast<std::ptrdiff_t>(want.size())), want);
-  EXPECT_EQ(cover.back(),
-            kIndent + "Dieses ContestLog wurde mit Korvelant KW Nordsee Version 2008-1.0 erstellt.");
+  EXPECT_EQ(
+      cover.back(),
+      kIndent + "Dieses ContestLog wurde mit Korvelant KW Nordsee Version 2008-1.0 erstellt.");
 }
 
 }  // namespace

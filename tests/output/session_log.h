@@ -31,8 +31,7 @@ class SessionLogFixture : public OutputFixture {
  protected:
   // Stores the settings of `station` and a contest of `type` and class `class_number` (dates,
   // times and the automatic date and time on), then opens the entry cycle at `start` (UTC).
-  void BeginContest(char type, uint8_t class_number, const StationSpec& station,
-                    FixedClock start) {
+  void BeginContest(char type, uint8_t class_number, const StationSpec& station, FixedClock start) {
     clock_ = start;
     StoreSettings(station);
     for (const char* p : {"DL", "DA", "DF", "DJ", "DK"}) AddPrefix(p, "DL", "EU");
@@ -47,8 +46,8 @@ class SessionLogFixture : public OutputFixture {
     number_ = StoreContestKeepingPlace(contest_);
     contest_.Set(contest::kContestNumber, number_);
     definition_ = build.Definition;
-    rules_ = std::make_unique<ContestEntryRules>(definition_, contest_, station.locator,
-                                                 &prefixes_, nullptr, nullptr);
+    rules_ = std::make_unique<ContestEntryRules>(definition_, contest_, station.locator, &prefixes_,
+                                                 nullptr, nullptr);
     score_ = std::make_unique<ContestScore>(definition_, contest_);
     SessionServices services;
     services.clock = &clock_;
@@ -56,8 +55,8 @@ class SessionLogFixture : public OutputFixture {
     services.data_directory = dir_;
     services.own_locator = station.locator;
     services.before_insert = [this](QsoRecord& record) { score_->EvaluateEntry(record); };
-    session_ = std::make_unique<ContestLogSession>(definition_, contest_, evaluation_, *rules_,
-                                                   services);
+    session_ =
+        std::make_unique<ContestLogSession>(definition_, contest_, evaluation_, *rules_, services);
     ASSERT_TRUE(session_->OpenContestLog().ok());
     FileObjectQsoLogSearch search(session_->log());
     ASSERT_TRUE(score_->RecomputeTotals(search, session_->current_band()).ok());

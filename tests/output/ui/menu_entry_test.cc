@@ -96,10 +96,10 @@ TEST_F(MenuEntryTest, DisabledEntriesUnknownCodesAndMissingContestsRunNothing) {
   const int32_t number = StoreContest(MakeContest('I', 1, "DL1NOR", "I01"), EvaluationRecord());
   EXPECT_FALSE(RunOutputMenuEntry({"STF-Datei", false, OutputKind::kStf}, dir_, number, windows_));
   EXPECT_FALSE(RunOutputMenuEntry({"?", true, static_cast<OutputKind>(2)}, dir_, number, windows_));
-  EXPECT_FALSE(RunOutputMenuEntry({"?", true, static_cast<OutputKind>(17)}, dir_, number, windows_));
   EXPECT_FALSE(
-      RunOutputMenuEntry({"E-Log Deckblatt", true, OutputKind::kCoverFile}, dir_, number + 100,
-                         windows_));
+      RunOutputMenuEntry({"?", true, static_cast<OutputKind>(17)}, dir_, number, windows_));
+  EXPECT_FALSE(RunOutputMenuEntry({"E-Log Deckblatt", true, OutputKind::kCoverFile}, dir_,
+                                  number + 100, windows_));
   EXPECT_TRUE(windows_.requests.empty());
   EXPECT_EQ(windows_.print_dialogs, 0);
   EXPECT_TRUE(dialogs_.Texts().empty());
