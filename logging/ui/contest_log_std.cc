@@ -40,6 +40,12 @@ void Expose(QLabel* label, const QString& name) {
   label->setAccessibleDescription(label->text());
 }
 
+// Sets a style sheet only when it differs: every new style sheet polishes the widget again,
+// which for the score area's 140 labels would cost more than a frame on every keystroke.
+void Restyle(QWidget* widget, const QString& style) {
+  if (widget->styleSheet() != style) widget->setStyleSheet(style);
+}
+
 std::string Picture(int64_t value, int width) {
   std::string text = std::to_string(value);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
@@ -453,8 +459,8 @@ void TContestLogStd::Apply(const EntryView& v) {
   btnMode_->setVisible(v.btnMode_visible);
   btnNameqth_->setVisible(v.btnNameqth_visible);
   // The call's caption is red while the entry waits for a call.
-  captions_[Index(EntryField::kCall)]->setStyleSheet(
-      v.fields[EntryField::kCall].empty() ? QStringLiteral("color: red") : QString());
+  Restyle(captions_[Index(EntryField::kCall)],
+          v.fields[EntryField::kCall].empty() ? QStringLiteral("color: red") : QString());
   filling_ = false;
   ShowScore();
 }
@@ -482,7 +488,7 @@ void TContestLogStd::ShowScore() {
       QLabel* cell = band_cells_[r][c];
       cell->setText(texts[r]);
       cell->setVisible(col.visible && (r != 2 || col.multi_visible));
-      cell->setStyleSheet(QStringLiteral("background: %1; color: black; padding: 0 3px").arg(colour));
+      Restyle(cell, QStringLiteral("background: %1; color: black; padding: 0 3px").arg(colour));
       cell->setAccessibleName(row_names[r] + QStringLiteral(" ") + Q(col.caption) +
                               QStringLiteral(": ") + texts[r]);
     }
@@ -511,7 +517,7 @@ void TContestLogStd::ShowScore() {
       QFont f = cell->font();
       f.setBold(m.bold);
       f.setUnderline(m.underlined);
-      cell->setFont(f);
+      if (f != cell->font()) cell->setFont(f);
       QString colour = QStringLiteral("grey");
       QString state;
       if (m.has_value && m.state == MultiplierState::kNew) {
@@ -521,7 +527,7 @@ void TContestLogStd::ShowScore() {
         colour = QStringLiteral("green");
         state = Lang(" wiederholt", " repeated");
       }
-      cell->setStyleSheet(QStringLiteral("color: %1").arg(colour));
+      Restyle(cell, QStringLiteral("color: %1").arg(colour));
       cell->setAccessibleName(QStringLiteral("Multi %1.%2: ").arg(r + 1).arg(c + 1) + Q(m.text) +
                               state);
     }
