@@ -83,6 +83,17 @@ struct QsoEditForm {
 QsoEditForm FillQsoEditForm(const QsoRecord& qso, const ContestDefinition& definition,
                             char contest_type);
 
+// The dialog's keys (they change only the form):
+// Choosing a mode: "CW" appends "9" to a two-character signal report and turns a blank third
+// character into "9"; "SSB" and "FM" turn the final "9" of a three-character signal report into
+// a blank (both signal reports).
+void SelectEditMode(QsoEditForm& form, std::string_view mode);
+// Choosing a band: a frequency outside it becomes the band's nominal frequency.
+void SelectEditBand(QsoEditForm& form, BandCode band);
+// Leaving the frequency field: the value is normalised and selects the band it lies in (among
+// the contest's bands).
+void LeaveEditFrequency(QsoEditForm& form, const ContestDefinition& definition);
+
 // The edit changes something that can change the score: Call (multiplier kind 10), MultiPrefix
 // (2), RegionCode (12, 15), Call2 (16, 19), Locator (5, 6), the DOK (4, 8, 17), PrefixEdit (1),
 // the sent report text, Band or Mode; in contest types '7', 'f', 'k' every edit.
