@@ -17,7 +17,6 @@
 #include "controls/text_convert.h"
 #include "logging/contest_entry_rules.h"
 #include "logging/score.h"
-#include "logging/qso_log_search.h"
 #include "radio/band.h"
 #include "suite/prefix_store.h"
 
@@ -87,10 +86,6 @@ TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord conte
   rules_ = std::make_unique<ContestEntryRules>(definition_, contest_, services_.own_locator,
                                                ProgramPrefixData(), services_.prefix_chooser,
                                                services_.beep);
-  score_ = std::make_unique<ContestScore>(definition_, contest_);
-  // The multipliers of the record about to be stored are decided on it, so their marks are
-  // stored with the QSO.
-  services_.before_insert = [this](QsoRecord& record) { score_->EvaluateEntry(record); };
   session_ = std::make_unique<ContestLogSession>(definition_, contest_, evaluation_, *rules_,
                                                  services_);
 
@@ -352,11 +347,6 @@ void TContestLogStd::BuildGrid() {
 
 FileStatus TContestLogStd::OpenContestLog() {
   if (FileStatus s = session_->OpenContestLog(); !s.ok()) return s;
-  FileObjectQsoLogSearch search(session_->log());
-  if (FileStatus s = score_->RecomputeTotals(search, session_->current_band()); !s.ok()) {
-    (void)session_->Close();
-    return s;
-  }
   grid_->SetBrowseFile(session_->log(), 4, "", "");
   ShowLastQso();
   EntryView view = session_->View();
@@ -456,7 +446,7 @@ void TContestLogStd::Apply(const EntryView& v) {
 }
 
 void TContestLogStd::ShowScore() {
-  const ScoreView s = score_->ShowScore();
+  const ScoreView s = session_->ShowScore();
   const ScoreFigure* figures[3] = {&s.points, &s.multi, &s.qsos};
   for (int i = 0; i < 3; ++i) {
     figure_caption_[i]->setText(Q(figures[i]->caption));
@@ -542,13 +532,6 @@ EntryField TContestLogStd::FieldOf(QObject* widget) const {
 
 void TContestLogStd::Typed(EntryField field, const QString& text) {
   const EntryView view = session_->FieldChanged(field, ToWindows1252(text));
-  if (view.outcome == EntryOutcome::kCleared) score_->AbandonEntry();
-  if (!session_->entry().Get(qso::kCall).empty()) {
-    QsoRecord copy = session_->entry();
-    score_->EvaluateEntry(copy);
-  } else {
-    score_->AbandonEntry();
-  }
   Apply(view);
   // A '#' at the end of the call acts as Enter.
   if (field == EntryField::kCall && text.endsWith(QLatin1Char('#'))) EnterIn(field);
@@ -556,21 +539,9 @@ void TContestLogStd::Typed(EntryField field, const QString& text) {
 
 void TContestLogStd::EnterIn(EntryField field) {
   const EntryView view = session_->LeaveField(field, true);
-  switch (view.outcome) {
-    case EntryOutcome::kSaved:
-      score_->Stored(view.saved);
-      grid_->Refresh();
-      ShowLastQso();
-      break;
-    case EntryOutcome::kCleared:
-      score_->AbandonEntry();
-      break;
-    default:
-      if (!session_->entry().Get(qso::kCall).empty()) {
-        QsoRecord copy = session_->entry();
-        score_->EvaluateEntry(copy);
-      }
-      break;
+  if (view.outcome == EntryOutcome::kSaved) {
+    grid_->Refresh();
+    ShowLastQso();
   }
   Apply(view);
   FocusField(view.focus);
@@ -590,7 +561,6 @@ void TContestLogStd::TabFrom(EntryField field, bool backwards) {
 }
 
 void TContestLogStd::Clear() {
-  score_->AbandonEntry();
   const EntryView view = session_->Escape();
   Apply(view);
   FocusField(view.focus);
@@ -615,7 +585,6 @@ void TContestLogStd::ChooseBand() {
     if (at < 0) return;
     (void)session_->SwitchBand(bands[at]);
   }
-  score_->SwitchBand(session_->current_band());
   Apply(session_->View());
   FocusField(EntryField::kCall);
 }
@@ -636,7 +605,6 @@ void TContestLogStd::ChooseMode() {
     if (!ok) return;
     (void)session_->SwitchMode(ToWindows1252(chosen));
   }
-  score_->SwitchBand(session_->current_band());
   Apply(session_->View());
   FocusField(EntryField::kCall);
 }
@@ -647,9 +615,7 @@ void TContestLogStd::ToggleNameQth() { Apply(session_->ToggleNameQth()); }
 
 void TContestLogStd::Tick() {
   if (!session_->is_open()) return;
-  const BandCode before = session_->current_band();
   const EntryView view = session_->ClockTick();
-  if (session_->current_band() != before) score_->SwitchBand(session_->current_band());
   const DayTime now = CurrentClock().UtcNow();
   lClock_->setText(Q(TimeText(now.seconds, "hh:mm:ss")) + QStringLiteral(" UTC"));
   lClock_->setAccessibleDescription(lClock_->text());
@@ -761,9 +727,10 @@ void TContestLogStd::Finish() {
   finished_ = true;
   clock_timer_.stop();
   if (session_ && session_->is_open()) {
-    score_->AbandonEntry();
-    score_->StoreTotals(contest_, evaluation_);
+    // The session stores the totals into its records as it closes; they go back to the list.
     (void)session_->Close();
+    contest_ = session_->contest();
+    evaluation_ = session_->evaluation();
   }
 }
 
