@@ -27,6 +27,7 @@
 #include "storage/fileobjects/storage_system.h"
 #include "storage/files/qso_log_file.h"
 #include "suite/prefix_table.h"
+#include "test_paths.h"
 
 namespace korvelant {
 namespace {

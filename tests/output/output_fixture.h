@@ -25,6 +25,7 @@
 #include "storage/files/file_acquisition.h"
 #include "storage/files/module_files.h"
 #include "suite/settings_record.h"
+#include "test_paths.h"
 
 namespace korvelant::testing {
 

@@ -10,6 +10,7 @@
 
 #include "output/output_fixture.h"
 #include "output/output_kinds.h"
+#include "test_paths.h"
 
 namespace korvelant {
 namespace {
