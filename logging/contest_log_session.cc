@@ -13,6 +13,7 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "storage/files/file_acquisition.h"
+#include "storage/files/key_encoding.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
@@ -475,9 +476,14 @@ void ContestLogSession::ExchangeTyped(EntryField field) {
 
 void ContestLogSession::ShowMultipliers() {
   // Evaluated on a copy: the entry itself gets its marks only when it is saved. An exchange
-  // typed before the call is evaluated as a German station's.
+  // typed before the call is read as a German station's (its DOK counts only for one), without
+  // the messages, which the typing itself has shown.
   QsoRecord copy = entry_;
-  if (copy.Get(qso::kCall).empty()) copy.Set(qso::kCall, "DL0");
+  if (copy.Get(qso::kCall).empty()) {
+    copy.Set(qso::kCall, "DL0");
+    const ReportParts received = SplitReport(copy.ReadReport(QsoReport::kReceived));
+    rules_.ParseReceivedExchange({received.part2, received.part3, received.part4}, 0, copy);
+  }
   score_.EvaluateEntry(copy);
 }
 
@@ -768,6 +774,49 @@ EntryView ContestLogSession::Save() {
 
 EntryView ContestLogSession::Escape() {
   return PrepareNextEntry();
+}
+
+// ---- Corrections ---------------------------------------------------------------------------
+
+QsoCorrectionContext ContestLogSession::Corrections() {
+  QsoCorrectionContext context;
+  context.log = log_;
+  context.definition = &definition_;
+  context.contest = &contest_;
+  context.evaluation = &evaluation_;
+  context.rules = &rules_;
+  context.score = &score_;
+  context.band = band_;
+  context.dialogs = services_.dialogs;
+  return context;
+}
+
+std::optional<QsoEditForm> ContestLogSession::EditForm(int32_t record_no) {
+  if (!log_) return std::nullopt;
+  if (!log_->ReadExact(kQsoKeyRecordNumber, NumberToKey(record_no)).ok()) return std::nullopt;
+  auto record = QsoRecord::FromBytes(log_->image().first(kQsoRecordSize));
+  if (!record || record->IsQsyMarker()) return std::nullopt;
+  return FillQsoEditForm(*record, definition_, contest_.Get(contest::kContestType));
+}
+
+CorrectionResult ContestLogSession::EditQso(int32_t record_no, const QsoEditForm& form) {
+  Scope scope(*this);
+  CorrectionResult result;
+  if (!log_) return result;
+  QsoCorrectionContext context = Corrections();
+  result = korvelant::EditQso(context, record_no, form);
+  PrepareNextEntry();
+  return result;
+}
+
+CorrectionResult ContestLogSession::DeleteQso(int32_t record_no) {
+  Scope scope(*this);
+  CorrectionResult result;
+  if (!log_) return result;
+  QsoCorrectionContext context = Corrections();
+  result = korvelant::DeleteQso(context, record_no);
+  PrepareNextEntry();
+  return result;
 }
 
 FileStatus ContestLogSession::Close() {

@@ -38,6 +38,7 @@
 #include "logging/entry_layout.h"
 #include "logging/entry_rules.h"
 #include "logging/name_case.h"
+#include "logging/qso_correction.h"
 #include "logging/qso_numbering.h"
 #include "logging/qso_record.h"
 #include "logging/report_text.h"
@@ -154,6 +155,16 @@ class ContestLogSession {
   EntryView ToggleNameQth();
   // The one-second timer.
   EntryView ClockTick();
+  // Corrections of stored QSOs, as the edit dialog and the QSO list make them (the QSO is named
+  // by its RecordNo, index 4; FindQsoByNumber maps a QSO number). The running score follows;
+  // a score-relevant change renumbers the log and recalculates the summary into contest() and
+  // evaluation(). Afterwards a new entry is prepared, since the next numbers may have changed.
+  // The edit dialog of a stored contact; nullopt when there is none (or it cannot be read).
+  std::optional<QsoEditForm> EditForm(int32_t record_no);
+  CorrectionResult EditQso(int32_t record_no, const QsoEditForm& form);
+  // Asks the deletion's information and question through the session's dialogs.
+  CorrectionResult DeleteQso(int32_t record_no);
+
   // Closing the window; always allowed. The entry being typed is dropped and the totals are
   // written into contest() and evaluation() as recalculation stores them (the caller writes the
   // records to their files). Returns the status of closing the QSO log.
@@ -216,6 +227,7 @@ class ContestLogSession {
   std::string EntryMode() const;
   EntryView Result(EntryOutcome outcome);
   void ShowMultipliers();
+  QsoCorrectionContext Corrections();
 
   ContestDefinition definition_;
   ContestRecord contest_;

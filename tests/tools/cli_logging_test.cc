@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -155,6 +156,9 @@ TEST_F(CliLogging, EnterRunsTheEntryCycleLineByLineAndLogListsIt) {
       "14 message prefix not found",
       "14 error unknown token \"bogus\"",
       "14 saved 6 call=W1AW band=b mode=SSB points=1",
+      // Closing stores the totals: six QSOs, the DOKs I05 and I07 of the district.
+      "15 stored band=b qso=6 multi=2 points=6",
+      "15 stored score=12",
       "15 ok",
       "16 error the contest is closed",
   };
@@ -173,7 +177,10 @@ TEST_F(CliLogging, EnterRunsTheEntryCycleLineByLineAndLogListsIt) {
   // A second run goes on with the numbers of the log; the time is set by the clock line.
   run = Run({"enter", "1", "--clock", "03.10.2026 10:00:00"}, "call=DL9AA\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.back(), "1 saved 7 call=DL9AA band=b mode=CW points=1");
+  const std::vector<std::string> tail(run.out.end() - 3, run.out.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"1 saved 7 call=DL9AA band=b mode=CW points=1",
+                                            "end stored band=b qso=7 multi=2 points=7",
+                                            "end stored score=14"}));
 }
 
 TEST_F(CliLogging, DeleteContestAsksThenRemovesTheContestWithItsLog) {
@@ -217,8 +224,13 @@ TEST_F(CliLogging, EveryContestTypeCanBeCreatedAndLogged) {
     CliRun entered = Run({"enter", std::to_string(number), "--clock", "03.10.2026 08:15:00"},
                          "call=DL2ABC r2=I05 r3=I05 r4=I05 rstr=599\n");
     EXPECT_EQ(entered.status, 0);
+    const auto saved = std::find_if(entered.out.begin(), entered.out.end(), [](const auto& l) {
+      return l.rfind("1 saved 1 call=DL2ABC band=", 0) == 0;
+    });
+    EXPECT_NE(saved, entered.out.end());
+    // The end of input closes the log and prints the stored totals, the score last.
     ASSERT_FALSE(entered.out.empty());
-    EXPECT_EQ(entered.out.back().rfind("1 saved 1 call=DL2ABC band=", 0), 0u) << entered.out.back();
+    EXPECT_EQ(entered.out.back().rfind("end stored score=", 0), 0u) << entered.out.back();
   }
   EXPECT_EQ(number, 44);
 }
