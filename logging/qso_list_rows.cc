@@ -27,6 +27,15 @@ const TextField& ExtraField(int column) {
   return *kFields[column];
 }
 
+// A stored text as a cell's field: a ";" in it (a QTH written by another program) would split the
+// row into one cell too many and shift every cell behind it, so it shows as a blank.
+std::string Field(std::string text) {
+  for (char& c : text) {
+    if (c == kCellSeparator) c = ' ';
+  }
+  return text;
+}
+
 std::string Join(std::initializer_list<std::string_view> fields) {
   std::string text;
   bool first = true;
@@ -56,10 +65,9 @@ bool IsSet(char mark) { return mark != '\0' && mark != ' '; }
 std::string QslCell(const QsoRecord& q) {
   const char send = q.Get(qso::kQslSend);
   const char rcvd = q.Get(qso::kQslRcvd);
-  std::string cell = std::to_string(q.Get(qso::kPoints)) + ' ';
-  cell += send != '\0' ? send : ' ';
-  cell += IsSet(rcvd) ? std::string{' ', rcvd} : std::string(2, ' ');
-  return cell;
+  std::string marks(1, send != '\0' ? send : ' ');
+  marks += IsSet(rcvd) ? std::string{' ', rcvd} : std::string(2, ' ');
+  return std::to_string(q.Get(qso::kPoints)) + ' ' + Field(marks);
 }
 
 bool HasExtraColumn(const QsoGridColumns& columns, int column) {
@@ -90,19 +98,20 @@ std::string QsoGridRow(const QsoRecord& q, const QsoGridColumns& columns) {
   }
   row += FormatPicture(q.Get(qso::kQsoNo), "######") + kCellSeparator;
   row += DateTimeCell(q) + kCellSeparator;
-  row += q.Get(qso::kCall) + kCellSeparator;
-  row += Join({BandName(q.Get(qso::kBand)), q.Get(qso::kMode)}) + kCellSeparator;
-  const std::string sent = ReportCell(q.ReadReport(QsoReport::kSent));
-  const std::string rcvd = ReportCell(q.ReadReport(QsoReport::kReceived));
-  row += (columns.listener_log ? Join({q.Get(qso::kCall2), sent, rcvd}) : Join({sent, rcvd})) +
+  row += Field(q.Get(qso::kCall)) + kCellSeparator;
+  row += Join({BandName(q.Get(qso::kBand)), Field(q.Get(qso::kMode))}) + kCellSeparator;
+  const std::string sent = ReportCell(Field(q.ReadReport(QsoReport::kSent)));
+  const std::string rcvd = ReportCell(Field(q.ReadReport(QsoReport::kReceived)));
+  row += (columns.listener_log ? Join({Field(q.Get(qso::kCall2)), sent, rcvd})
+                               : Join({sent, rcvd})) +
          kCellSeparator;
   for (int column = 0; column < 3; ++column) {
-    if (HasExtraColumn(columns, column)) row += q.Get(ExtraField(column)) + kCellSeparator;
+    if (HasExtraColumn(columns, column)) row += Field(q.Get(ExtraField(column))) + kCellSeparator;
   }
   row += QslCell(q);
   if (!columns.listener_log) {
     const NameAndQth name_qth = SplitNameQth(q.Get(qso::kNameQth));
-    row += kCellSeparator + Join({name_qth.name, name_qth.qth,
+    row += kCellSeparator + Join({Field(name_qth.name), Field(name_qth.qth),
                                    FormatRealPicture(q.Get(qso::kFreqMHz), "#####,###")});
   }
   return row;
@@ -124,6 +133,19 @@ std::string QsoGridHeading(const QsoGridColumns& columns) {
   heading += "Pkt sQr";
   if (!columns.listener_log) heading += std::string(1, kCellSeparator) + "Name QTH Freq.";
   return heading;
+}
+
+std::vector<int> QsoGridCellWidths(const QsoGridColumns& columns) {
+  // number; date and time; call; band and mode; the reports (two of 20 characters, each with the
+  // blank behind the signal report; a listener log adds Call2); points and QSL marks; name, QTH
+  // and frequency.
+  std::vector<int> widths = {6, 14, 12, 12, columns.listener_log ? 56 : 43};
+  for (int column = 0; column < 3; ++column) {
+    if (HasExtraColumn(columns, column)) widths.push_back(kExtraCaptionWidth);
+  }
+  widths.push_back(11);
+  if (!columns.listener_log) widths.push_back(40);
+  return widths;
 }
 
 bool QsoListRange::Contains(std::string_view key) const {

@@ -61,6 +61,10 @@ std::string QsoGridRow(const QsoRecord& qso, const QsoGridColumns& columns);
 // The column headings of the grid, in the order of the row's cells (cells separated by ";").
 std::string QsoGridHeading(const QsoGridColumns& columns);
 
+// The width of each cell of the row in characters, in cell order (as many as the heading has
+// cells), wide enough for the longest value of its fields.
+std::vector<int> QsoGridCellWidths(const QsoGridColumns& columns);
+
 // A walk of the QSO log: one index and the range of its keys. A key is inside the range when it
 // is not less than `low_key` and, compared over the length of `high_key`, not greater than it (so
 // low = high = "b" takes exactly the keys that start with "b"); an empty high key has no upper

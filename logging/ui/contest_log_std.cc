@@ -16,6 +16,7 @@
 #include "base/text.h"
 #include "controls/text_convert.h"
 #include "logging/contest_entry_rules.h"
+#include "logging/qso_list_rows.h"
 #include "logging/score.h"
 #include "radio/band.h"
 #include "suite/prefix_store.h"
@@ -39,39 +40,7 @@ void Expose(QLabel* label, const QString& name) {
   label->setAccessibleDescription(label->text());
 }
 
-std::string Picture(int64_t value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 }  // namespace
-
-std::string QsoGridLine(const QsoRecord& q) {
-  std::string line;
-  const int32_t date = q.Get(qso::kQsoDate);
-  const int32_t time = q.Get(qso::kQsoTime);
-  const std::string when = (date > 0 ? DateText(date, "dd.mm.yy") : std::string(8, ' ')) + " " +
-                           (time > 0 ? TimeText(time, "hh:mm") : std::string(5, ' '));
-  if (q.IsQsyMarker()) {
-    return std::string(6, ' ') + ";" + when + ";*** QSY " + BandName(q.Get(qso::kQsyBand)) + " ***";
-  }
-  line += Picture(q.Get(qso::kQsoNo), 6) + ";" + when + ";";
-  line += q.Get(qso::kCall) + ";" + BandName(q.Get(qso::kBand)) + ";" + q.Get(qso::kMode) + ";";
-  line += q.ReadReport(QsoReport::kSent) + ";" + q.ReadReport(QsoReport::kReceived) + ";";
-  line += q.Get(qso::kNewMultiMark1) + " " + q.Get(qso::kNewMultiMark2) + ";";
-  const char send = q.Get(qso::kQslSend);
-  line += std::to_string(q.Get(qso::kPoints)) + "  " + std::string(1, send ? send : ' ') + ";";
-  std::string name_qth = q.Get(qso::kNameQth);
-  for (char& c : name_qth) if (c == ';') c = ' ';
-  line += name_qth;
-  return line;
-}
-
-std::string QsoGridHeading(bool german) {
-  return german ? "Nr;Datum UTC;Call;Band;Mod;RSTsent;RSTrcvd;Multi;Pkt sQ;Name QTH"
-                : "No;Date UTC;Call;Band;Mod;RSTsent;RSTrcvd;Multi;Pts sQ;Name QTH";
-}
 
 TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord contest,
                                EvaluationRecord evaluation, SessionServices services,
@@ -324,7 +293,7 @@ void TContestLogStd::BuildGrid() {
   grid_->OnBuildRow = [this](int32_t, std::string& line) {
     auto q = QsoRecord::FromBytes(session_->log()->work_buffer().first(kQsoRecordSize));
     if (!q) return false;
-    line = QsoGridLine(*q);
+    line = QsoGridRow(*q, GridColumnsOf(definition_, IsGermanInterface()));
     return true;
   };
   grid_->OnKeyOfRecord = [this](int key, int32_t recno) {
@@ -332,12 +301,13 @@ void TContestLogStd::BuildGrid() {
     return session_->log()->BuildKey(key);
   };
   grid_->OnSetHeaderFooter = [this] {
-    grid_->SetHeaderFooter(QsoGridHeading(IsGermanInterface()),
+    grid_->SetHeaderFooter(QsoGridHeading(GridColumnsOf(definition_, IsGermanInterface())),
                            LanguageText("Contest-Logbuch", "Contest-logbook"));
   };
-  grid_->OnBrowColWidths = [](int column) {
-    static const int widths[] = {60, 120, 110, 60, 60, 110, 110, 100, 70, 320};
-    return column < 10 ? widths[column] : 0;
+  grid_->OnBrowColWidths = [this](int column) {
+    const std::vector<int> widths = QsoGridCellWidths(GridColumnsOf(definition_, true));
+    const int character = QFontMetrics(grid_->Grid()->font()).horizontalAdvance(QLatin1Char('0'));
+    return column < static_cast<int>(widths.size()) ? widths[column] * character + 8 : 0;
   };
   grid_->OnBefore_Loesch = [] { return false; };  // deleting is not offered in this window yet
   // Esc in the grid goes back to the entry.
@@ -365,7 +335,7 @@ void TContestLogStd::ShowFocusState(bool in_list) {
       in_list ? LanguageText("Contest-Logbuch (ESC: zur\xFC" "ck zur Eingabe)",
                              "Contest-logbook (ESC: return to entry)")
               : LanguageText("Contest-Logbuch", "Contest-logbook");
-  grid_->SetHeaderFooter(QsoGridHeading(IsGermanInterface()), heading);
+  grid_->SetHeaderFooter(QsoGridHeading(GridColumnsOf(definition_, IsGermanInterface())), heading);
   grid_->setAccessibleName(Q(heading));
 }
 

@@ -29,10 +29,6 @@ inline constexpr int kLogBandColumns = 7;
 inline constexpr int kLogMatrixRows = 8;
 inline constexpr int kLogMatrixColumns = 14;
 
-// The grid line of a stored QSO (cells separated by ';') and the heading of the grid.
-std::string QsoGridLine(const QsoRecord& qso);
-std::string QsoGridHeading(bool german);
-
 class TContestLogStd : public QDialog {
   Q_OBJECT
 

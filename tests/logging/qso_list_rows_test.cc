@@ -98,6 +98,13 @@ TEST(QsoGridRow, CellsOfContactsAndMarkers) {
        },
        Columns({"", "", ""}),
        "    12;01.09.26 12:30;DL1ABC;80 m CW;  59 ;3 Y  ;Eva      0,000"},
+      {"a \";\" inside a stored text shows as a blank, never as a cell boundary",
+       [](QsoRecord& q) {
+         q.Set(qso::kNameQth, "Hans;Bremen;Nord");
+         q.Set(qso::kMode, "C;W");
+       },
+       Columns({"", "", ""}),
+       "    12;01.09.26 12:30;DL1ABC;80 m C W;599 001 599 I05;3 Y  ;Hans Bremen Nord     3,555"},
       {"listener log: Call2 before the reports, no name, QTH or frequency",
        [](QsoRecord& q) { q.Set(qso::kCall2, "DK2XY"); }, Columns({"", "", ""}, true),
        "    12;01.09.26 12:30;DL1ABC;80 m CW;DK2XY 599 001 599 I05;3 Y  "},
@@ -148,6 +155,8 @@ TEST(QsoGridRow, CellsMatchTheHeading) {
       q.Set(qso::kNameQth, "Name with blanks;QTH");
       EXPECT_EQ(cells(QsoGridRow(q, columns)), cells(QsoGridHeading(columns)));
       EXPECT_LE(cells(QsoGridHeading(columns)), 10);
+      EXPECT_EQ(static_cast<long>(QsoGridCellWidths(columns).size()),
+                cells(QsoGridHeading(columns)));
     }
   }
 }
