@@ -235,6 +235,119 @@ TEST_F(CliLogging, EveryContestTypeCanBeCreatedAndLogged) {
   EXPECT_EQ(number, 44);
 }
 
+// The output lines of input line `line` (without their prefix).
+std::vector<std::string> LinesOf(const CliRun& run, const std::string& line) {
+  std::vector<std::string> lines;
+  const std::string prefix = line + " ";
+  for (const std::string& l : run.out) {
+    if (l.rfind(prefix, 0) == 0) lines.push_back(l.substr(prefix.size()));
+  }
+  return lines;
+}
+
+TEST_F(CliLogging, ScoreCloseAndRecalcPrintTheRunningAndTheStoredTotals) {
+  CreateNordsee();
+  const std::string script =
+      "call=DL1ABC r2=I05\n"
+      "call=DL2ABC r2=I07\n"
+      "call=DL3ABC r2=I05\n"
+      "score\n"
+      "call=DL4ABC\n"
+      "r2=I09\n"
+      "score\n"
+      "esc\n"
+      "score\n"
+      "close\n"
+      "score x\n";
+  CliRun run = Run({"enter", "1", "--clock", "03.10.2026 08:15:00"}, script);
+  EXPECT_EQ(run.status, 1);  // line 11: the contest is closed
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(LinesOf(run, "4"), (Lines{"score band=b qso=3 multi=2 points=3",
+                                      "score total qso=3 multi=2 points=3 score=6",
+                                      "score matrix=I05:worked,I07:worked", "ok"}));
+  EXPECT_EQ(LinesOf(run, "6"), Lines{"kept"});
+  // The kept entry's DOK is new while it stands in the entry.
+  EXPECT_EQ(LinesOf(run, "7"), (Lines{"score band=b qso=4 multi=3 points=4",
+                                      "score total qso=4 multi=3 points=4 score=12",
+                                      "score matrix=I05:worked,I07:worked,I09:new", "ok"}));
+  EXPECT_EQ(LinesOf(run, "9"), (Lines{"score band=b qso=4 multi=2 points=4",
+                                      "score total qso=4 multi=2 points=4 score=8",
+                                      "score matrix=I05:worked,I07:worked", "ok"}));
+  EXPECT_EQ(LinesOf(run, "10"),
+            (Lines{"stored band=b qso=4 multi=2 points=4", "stored score=8", "ok"}));
+  EXPECT_EQ(LinesOf(run, "11").size(), 1u);
+  EXPECT_TRUE(LinesOf(run, "end").empty());  // closed by the script: nothing more at the end
+
+  // recalc counts the log again and prints what it stored, without line numbers.
+  CliRun recalc = Run({"recalc", "1"});
+  EXPECT_EQ(recalc.status, 0);
+  EXPECT_EQ(recalc.out, (Lines{"stored band=b qso=4 multi=2 points=4", "stored score=8"}));
+  // The exports read the stored totals.
+  CliRun cabrillo = Run({"export", "1", "cabrillo3", "-"});
+  EXPECT_EQ(cabrillo.status, 0);
+  EXPECT_NE(std::find(cabrillo.out.begin(), cabrillo.out.end(), "CLAIMED-SCORE: 8\r"),
+            cabrillo.out.end());
+
+  EXPECT_EQ(Run({"recalc"}).status, 64);
+  EXPECT_EQ(Run({"recalc", "9"}).status, 64);
+  EXPECT_EQ(Run({"recalc", "1", "2"}).status, 64);
+}
+
+TEST_F(CliLogging, EditDeleteListAndEvaluateWorkOnTheStoredQsos) {
+  CreateNordsee();
+  const std::string script =
+      "call=DL1ABC r2=I05\n"
+      "call=DL2ABC r2=I07\n"
+      "edit 2 r2=I05 name=Hans\n"
+      "edit 9 r2=I05\n"
+      "delete 1\n"
+      "delete 1 --yes\n"
+      "list all\n"
+      "evaluate 5\n"
+      "score\n"
+      "edit 1 colour=red\n"
+      "evaluate 3\n"
+      "list nowhere\n";
+  CliRun run = Run({"enter", "1", "--clock", "03.10.2026 08:15:00"}, script);
+  EXPECT_EQ(run.status, 1);
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(LinesOf(run, "3"), (Lines{"edited 2 points=1", "ok"}));
+  EXPECT_EQ(LinesOf(run, "4"), Lines{"error no QSO 9"});
+  const std::string information =
+      "message Durch das L\xC3\xB6schen eines Eintrages werden die Nummern aller nachfolgenden "
+      "Eintr\xC3\xA4ge um 1 verringert.";
+  EXPECT_EQ(LinesOf(run, "5"),
+            (Lines{information, "question Eintrag DL1ABC l\xC3\xB6schen? -> no", "kept", "ok"}));
+  EXPECT_EQ(LinesOf(run, "6"), (Lines{information, "question Eintrag DL1ABC l\xC3\xB6schen? -> yes",
+                                      "deleted 1", "ok"}));
+  // The heading and the one QSO left, renumbered to 1.
+  const Lines list = LinesOf(run, "7");
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_NE(list[1].find("DL2ABC"), std::string::npos);
+  EXPECT_EQ(list[1].find("     1;"), 0u);
+  EXPECT_EQ(list[2], "ok");
+  const Lines evaluation = LinesOf(run, "8");
+  ASSERT_EQ(evaluation.size(), 4u);
+  EXPECT_EQ(evaluation[0].rfind("evaluate title=", 0), 0u);
+  EXPECT_EQ(evaluation[1].rfind("evaluate top=", 0), 0u);
+  EXPECT_EQ(evaluation[2].rfind("evaluate buckets=", 0), 0u);
+  EXPECT_EQ(evaluation[3], "ok");
+  // The edited DOK was worked already: one multiplier for the one QSO.
+  EXPECT_EQ(LinesOf(run, "9")[1], "score total qso=1 multi=1 points=1 score=1");
+  for (const char* bad : {"10", "11", "12"}) {
+    const Lines lines = LinesOf(run, bad);
+    ASSERT_EQ(lines.size(), 1u) << bad;
+    EXPECT_EQ(lines[0].rfind("error ", 0), 0u) << lines[0];
+  }
+  EXPECT_EQ(LinesOf(run, "end"), (Lines{"stored band=b qso=1 multi=1 points=1", "stored score=1"}));
+
+  CliRun log = Run({"log", "1"});
+  ASSERT_EQ(log.out.size(), 1u);
+  EXPECT_NE(log.out[0].find("qsono=1 "), std::string::npos);
+  EXPECT_NE(log.out[0].find("call=DL2ABC"), std::string::npos);
+  EXPECT_NE(log.out[0].find("dok=I05"), std::string::npos);
+}
+
 // The QSO numbers of the "saved" lines a process printed before it was killed.
 std::set<int> SavedNumbers(const std::string& output) {
   std::set<int> numbers;
