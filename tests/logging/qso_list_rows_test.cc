@@ -1,23 +1,17 @@
 #include "logging/qso_list_rows.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
-#include <filesystem>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/date_time.h"
 #include "logging/qso_log_search.h"
 #include "memory_qso_log.h"
-#include "storage/fileobjects/error_report.h"
-#include "storage/fileobjects/file_object.h"
 #include "storage/fileobjects/file_status.h"
-#include "storage/fileobjects/retry_decision.h"
-#include "storage/fileobjects/storage_system.h"
-#include "storage/files/file_acquisition.h"
 #include "storage/files/qso_log_file.h"
+#include "storage_directory.h"
 
 namespace korvelant {
 namespace {
@@ -244,7 +238,7 @@ TEST(BandPicker, ContestBandsWithTheCurrentSelected) {
 // ---- Walking the orders ---------------------------------------------------------------------
 
 // A log of contacts on 80 m and 2 m, entered out of date order, with a band-change marker.
-class QsoListOrders : public testing::Test {
+class QsoListOrders : public ::testing::Test {
  protected:
   void SetUp() override {
     //          call        band  time   QsoNo BandSeq prefix
@@ -365,41 +359,9 @@ TEST(QsoListOrderWords, UnknownOrdersAndMissingArguments) {
 
 // The orders through the file object of a QSO log in a temporary data directory: the same walk as
 // the browse grid's, one record at a time.
-class QsoListOrdersOnFile : public testing::Test {
+class QsoListOrdersOnFile : public testing::QsoLogDirectory {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvlist.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    SetTrailDirectory(dir_);
-    SetRetrySleep([](std::chrono::milliseconds) {});
-    SetProgramEnd([this](int error) { fatal_error_ = error; });
-    ASSERT_TRUE(StartStorage().ok());
-    EndStorageStartup();
-    ASSERT_TRUE(AcquireQsoLog(dir_, 5, &log_).ok());
-  }
-
-  void TearDown() override {
-    if (log_ != nullptr) (void)ReleaseFile(log_);
-    StopStorage();
-    SetProgramEnd(nullptr);
-    SetRetrySleep(nullptr);
-    SetTrailDirectory("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    EXPECT_EQ(fatal_error_, 0);
-  }
-
-  void Insert(const QsoRecord& r) {
-    log_->ClearBuffer();
-    ASSERT_TRUE(r.CopyTo(log_->work_buffer()));
-    FileStatus status = log_->InsertCurrent();
-    ASSERT_TRUE(status.ok()) << status.error();
-  }
-
-  std::string dir_;
-  FileObject* log_ = nullptr;
-  int fatal_error_ = 0;
+  QsoListOrdersOnFile() : QsoLogDirectory(5) {}
 };
 
 TEST_F(QsoListOrdersOnFile, BandLogAndQsoNumbersInOrder) {
@@ -410,7 +372,7 @@ TEST_F(QsoListOrdersOnFile, BandLogAndQsoNumbersInOrder) {
                           (100 - i) * 60);
     q.Set(qso::kQsoNo, i);
     q.Set(qso::kBandSeqB, (i + 1) / 2);
-    Insert(q);
+    InsertQso(q);
   }
   FileObjectQsoLogSearch search(log_);
 
