@@ -136,15 +136,16 @@ std::string QsoGridHeading(const QsoGridColumns& columns) {
 }
 
 std::vector<int> QsoGridCellWidths(const QsoGridColumns& columns) {
-  // number; date and time; call; band and mode; the reports (two of 20 characters, each with the
-  // blank behind the signal report; a listener log adds Call2); points and QSL marks; name, QTH
-  // and frequency.
-  std::vector<int> widths = {6, 14, 12, 12, columns.listener_log ? 56 : 43};
+  // Wide enough for the common values, not for the longest possible one (two reports of 20
+  // characters are rare and the column can be widened): number; date and time; call; band and
+  // mode; the two reports (a listener log adds Call2); points and QSL marks; name, QTH and
+  // frequency.
+  std::vector<int> widths = {6, 14, 12, 10, columns.listener_log ? 30 : 22};
   for (int column = 0; column < 3; ++column) {
-    if (HasExtraColumn(columns, column)) widths.push_back(kExtraCaptionWidth);
+    if (HasExtraColumn(columns, column)) widths.push_back(kExtraCaptionWidth + 1);
   }
-  widths.push_back(11);
-  if (!columns.listener_log) widths.push_back(40);
+  widths.push_back(8);
+  if (!columns.listener_log) widths.push_back(36);
   return widths;
 }
 

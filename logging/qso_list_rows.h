@@ -62,7 +62,7 @@ std::string QsoGridRow(const QsoRecord& qso, const QsoGridColumns& columns);
 std::string QsoGridHeading(const QsoGridColumns& columns);
 
 // The width of each cell of the row in characters, in cell order (as many as the heading has
-// cells), wide enough for the longest value of its fields.
+// cells), wide enough for the common values of its fields.
 std::vector<int> QsoGridCellWidths(const QsoGridColumns& columns);
 
 // A walk of the QSO log: one index and the range of its keys. A key is inside the range when it
