@@ -161,8 +161,8 @@ void Run(const std::string& dir, int n) {
       bytes += line.size();
     });
     if (!s.ok()) Fail("walk", s.error());
-    std::printf("walk_ms %s %d %.1f (%lld lines, %zu bytes)\n", word, n,
-                SecondsSince(start) * 1000, static_cast<long long>(lines), bytes);
+    std::printf("walk_ms %s %d %.1f (%lld lines, %zu bytes)\n", word, n, SecondsSince(start) * 1000,
+                static_cast<long long>(lines), bytes);
     std::printf("walk_peak_kib %s %d %lld\n", word, n, static_cast<long long>(PeakBeyond(base)));
   }
   ContestRecord contest;

@@ -23,7 +23,9 @@ int NumberValue(std::string_view text) {
   return value;
 }
 
-int Years(AgeStep step) { return static_cast<int>(step); }
+int Years(AgeStep step) {
+  return static_cast<int>(step);
+}
 
 }  // namespace
 

@@ -34,7 +34,8 @@ inline constexpr int kAgeBuckets = 91;  // buckets 0..90; 90 collects every age 
 inline constexpr int kAgeLastBucket = 90;
 
 // The texts of the evaluation.
-inline constexpr std::string_view kAgeNoStartDate = "Der Beginn des Contestes wurde nicht angegeben.";
+inline constexpr std::string_view kAgeNoStartDate =
+    "Der Beginn des Contestes wurde nicht angegeben.";
 inline constexpr std::string_view kAgeNoValidQsos = "keine g\xFCltigen QSO im Log";
 inline constexpr std::string_view kAgeAxisCaption = "Lebensalter";
 inline constexpr std::string_view kAgeLastTick = "90 und mehr";
@@ -89,8 +90,8 @@ struct AgeEvaluation {
 
 // The evaluation of the log of `contest` with `step`. The log is not read when the contest has no
 // start date (StartDate <= 0). A failed read is returned and `*result` is then not complete.
-[[nodiscard]] FileStatus EvaluateAges(const ContestRecord& contest, QsoLogSearch& log,
-                                      AgeStep step, AgeEvaluation* result);
+[[nodiscard]] FileStatus EvaluateAges(const ContestRecord& contest, QsoLogSearch& log, AgeStep step,
+                                      AgeEvaluation* result);
 
 // The command line's lines of an evaluation: "evaluate title=TEXT", "evaluate top=N",
 // "evaluate buckets=B:N,B:N,..." (the buckets above 0); instead of them "message TEXT" for the

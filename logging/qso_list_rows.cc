@@ -60,7 +60,9 @@ std::string DateTimeCell(const QsoRecord& q) {
 }
 
 // A mark character that is set: neither NUL nor a blank.
-bool IsSet(char mark) { return mark != '\0' && mark != ' '; }
+bool IsSet(char mark) {
+  return mark != '\0' && mark != ' ';
+}
 
 std::string QslCell(const QsoRecord& q) {
   const char send = q.Get(qso::kQslSend);
@@ -102,9 +104,9 @@ std::string QsoGridRow(const QsoRecord& q, const QsoGridColumns& columns) {
   row += Join({BandName(q.Get(qso::kBand)), Field(q.Get(qso::kMode))}) + kCellSeparator;
   const std::string sent = ReportCell(Field(q.ReadReport(QsoReport::kSent)));
   const std::string rcvd = ReportCell(Field(q.ReadReport(QsoReport::kReceived)));
-  row += (columns.listener_log ? Join({Field(q.Get(qso::kCall2)), sent, rcvd})
-                               : Join({sent, rcvd})) +
-         kCellSeparator;
+  row +=
+      (columns.listener_log ? Join({Field(q.Get(qso::kCall2)), sent, rcvd}) : Join({sent, rcvd})) +
+      kCellSeparator;
   for (int column = 0; column < 3; ++column) {
     if (HasExtraColumn(columns, column)) row += Field(q.Get(ExtraField(column))) + kCellSeparator;
   }
@@ -112,7 +114,7 @@ std::string QsoGridRow(const QsoRecord& q, const QsoGridColumns& columns) {
   if (!columns.listener_log) {
     const NameAndQth name_qth = SplitNameQth(q.Get(qso::kNameQth));
     row += kCellSeparator + Join({Field(name_qth.name), Field(name_qth.qth),
-                                   FormatRealPicture(q.Get(qso::kFreqMHz), "#####,###")});
+                                  FormatRealPicture(q.Get(qso::kFreqMHz), "#####,###")});
   }
   return row;
 }
@@ -123,8 +125,8 @@ std::string QsoGridHeading(const QsoGridColumns& columns) {
   heading += std::string(de ? " Datum" : "  Date") + " UTC" + kCellSeparator;
   heading += std::string(" Call") + kCellSeparator;
   heading += std::string("Band Mod") + kCellSeparator;
-  heading += std::string(columns.listener_log ? "Call2   RSTsent2 " : "RSTsent RSTrcvd") +
-             kCellSeparator;
+  heading +=
+      std::string(columns.listener_log ? "Call2   RSTsent2 " : "RSTsent RSTrcvd") + kCellSeparator;
   for (int column = 0; column < 3; ++column) {
     if (HasExtraColumn(columns, column)) {
       heading += PadCut(columns.extra_captions[column], kExtraCaptionWidth) + kCellSeparator;
@@ -190,9 +192,8 @@ std::vector<QsoSortEntry> QsoGridSortEntries(const ContestDefinition& definition
   if (definition.HasMultiplierKind(MultiplierKind::kArea)) {
     entries.push_back({all + "Area", kQsoKeyDok, false});
   }
-  entries.push_back(
-      {all + (definition.HasMultiplierKind(MultiplierKind::kLdk) ? "LDK" : "DOK"), kQsoKeyDok,
-       false});
+  entries.push_back({all + (definition.HasMultiplierKind(MultiplierKind::kLdk) ? "LDK" : "DOK"),
+                     kQsoKeyDok, false});
   return entries;
 }
 
@@ -233,10 +234,14 @@ QsoListOrderChoice ParseQsoListOrder(std::string_view order, std::string_view ar
     bool per_band;
   };
   static const Word kWords[] = {
-      {"band-no", kQsoKeyBandSeqB, true},       {"band-call", kQsoKeyBandCallMode, true},
-      {"band-dxcc", kQsoKeyBandMultiPrefix, true}, {"all-no", kQsoKeyRecordNumber, false},
-      {"all-call", kQsoKeyCallDateTime, false}, {"all-dxcc", kQsoKeyMultiPrefix, false},
-      {"all-dok", kQsoKeyDok, false},           {"all-ldk", kQsoKeyDok, false},
+      {"band-no", kQsoKeyBandSeqB, true},
+      {"band-call", kQsoKeyBandCallMode, true},
+      {"band-dxcc", kQsoKeyBandMultiPrefix, true},
+      {"all-no", kQsoKeyRecordNumber, false},
+      {"all-call", kQsoKeyCallDateTime, false},
+      {"all-dxcc", kQsoKeyMultiPrefix, false},
+      {"all-dok", kQsoKeyDok, false},
+      {"all-ldk", kQsoKeyDok, false},
       {"all-area", kQsoKeyDok, false},
   };
 

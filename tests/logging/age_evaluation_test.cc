@@ -18,22 +18,22 @@ TEST(AgeBucket, StepsGroupUpwardsAndCapAtNinety) {
   };
   const Case cases[] = {
       {"59933", 33, 35, 40},
-      {"59935", 35, 35, 40},     // 33 and 35 share a 5-year bucket
+      {"59935", 35, 35, 40},  // 33 and 35 share a 5-year bucket
       {"59940", 40, 40, 40},
       {"59901", 1, 5, 10},
       {"59900", 0, 0, 0},
-      {"5990", 0, 0, 0},         // one character: its value
+      {"5990", 0, 0, 0},  // one character: its value
       {"5997", 7, 10, 10},
-      {"59989", 89, 90, 90},     // the next multiple above 89 is 90
+      {"59989", 89, 90, 90},  // the next multiple above 89 is 90
       {"59986", 86, 90, 90},
       {"59981", 81, 85, 90},
       {"59990", 90, 90, 90},
-      {"59995", 90, 90, 90},     // 95: "90 und mehr"
-      {"599XX", 1, 1, 1},        // age not given: bucket 1 whatever the step
-      {"599xx", 0, 0, 0},        // only "XX" means that; anything else that is no number is 0
-      {"599", 0, 0, 0},          // no exchange
+      {"59995", 90, 90, 90},  // 95: "90 und mehr"
+      {"599XX", 1, 1, 1},     // age not given: bucket 1 whatever the step
+      {"599xx", 0, 0, 0},     // only "XX" means that; anything else that is no number is 0
+      {"599", 0, 0, 0},       // no exchange
       {"", 0, 0, 0},
-      {"599 5", 0, 0, 0},        // a blank is no digit
+      {"599 5", 0, 0, 0},  // a blank is no digit
       {"5995/", 0, 0, 0},
       {"599-1", 0, 0, 0},
       {"59912345", 12, 15, 20},  // only the first two characters
@@ -134,16 +134,16 @@ TEST_F(AgeEvaluationOfLog, CountsContactsWithPointsPerStep) {
   Add("59 35", 2);
   Add("59 95", 1);
   Add("59 XX", 1);
-  Add("59 41", 0);        // no points: not counted
-  Add("59 41", 1, 'k');   // a band-change marker: not counted
-  Add("59 41", 1, ' ');   // a blank QSY band is a contact
+  Add("59 41", 0);       // no points: not counted
+  Add("59 41", 1, 'k');  // a band-change marker: not counted
+  Add("59 41", 1, ' ');  // a blank QSY band is a contact
   using Lines_ = std::vector<std::string>;
   EXPECT_EQ(Lines(1), (Lines_{"evaluate title=Anzahl QSO pro Lebensalter", "evaluate top=10",
-                             "evaluate buckets=1:1,33:1,35:1,41:1,90:1"}));
+                              "evaluate buckets=1:1,33:1,35:1,41:1,90:1"}));
   EXPECT_EQ(Lines(5), (Lines_{"evaluate title=Anzahl QSO pro Lebensalter (5-Jahres-Schritte)",
-                             "evaluate top=10", "evaluate buckets=1:1,35:2,45:1,90:1"}));
+                              "evaluate top=10", "evaluate buckets=1:1,35:2,45:1,90:1"}));
   EXPECT_EQ(Lines(10), (Lines_{"evaluate title=Anzahl QSO pro Lebensalter (10-Jahresschritte)",
-                              "evaluate top=10", "evaluate buckets=1:1,40:2,50:1,90:1"}));
+                               "evaluate top=10", "evaluate buckets=1:1,40:2,50:1,90:1"}));
 }
 
 TEST_F(AgeEvaluationOfLog, ScaleFollowsTheLargestBucket) {

@@ -58,7 +58,8 @@ TEST(QsoGridRow, CellsOfContactsAndMarkers) {
       {"a contact with one extra column", [](QsoRecord&) {}, Columns(),
        "    12;01.09.26 12:30;DL1ABC;80 m CW;599 001 599 I05;I05;3 Y  ;Hans Bremen     3,555"},
       {"all three extra columns", [](QsoRecord&) {}, Columns({"DOK", "DXCC", "Call2"}),
-       "    12;01.09.26 12:30;DL1ABC;80 m CW;599 001 599 I05;I05;DL;X2;3 Y  ;Hans Bremen     3,555"},
+       "    12;01.09.26 12:30;DL1ABC;80 m CW;599 001 599 I05;I05;DL;X2;3 Y  ;Hans Bremen     "
+       "3,555"},
       {"only the second extra column", [](QsoRecord&) {}, Columns({"", "DXCC", ""}),
        "    12;01.09.26 12:30;DL1ABC;80 m CW;599 001 599 I05;DL;3 Y  ;Hans Bremen     3,555"},
       {"no date and no time: blanks",
@@ -90,8 +91,7 @@ TEST(QsoGridRow, CellsOfContactsAndMarkers) {
          q.WriteReport(QsoReport::kSent, "");
          q.WriteReport(QsoReport::kReceived, "59");
        },
-       Columns({"", "", ""}),
-       "    12;01.09.26 12:30;DL1ABC;80 m CW;  59 ;3 Y  ;Eva      0,000"},
+       Columns({"", "", ""}), "    12;01.09.26 12:30;DL1ABC;80 m CW;  59 ;3 Y  ;Eva      0,000"},
       {"a \";\" inside a stored text shows as a blank, never as a cell boundary",
        [](QsoRecord& q) {
          q.Set(qso::kNameQth, "Hans;Bremen;Nord");
@@ -115,8 +115,8 @@ TEST(QsoGridRow, CellsOfContactsAndMarkers) {
          q.Set(qso::kQsoTime, -1);
        },
        Columns(), "      ;              ;*** QSY 40 m ***"},
-      {"a blank QSY band is a contact",
-       [](QsoRecord& q) { q.Set(qso::kQsyBand, ' '); }, Columns({"", "", ""}),
+      {"a blank QSY band is a contact", [](QsoRecord& q) { q.Set(qso::kQsyBand, ' '); },
+       Columns({"", "", ""}),
        "    12;01.09.26 12:30;DL1ABC;80 m CW;599 001 599 I05;3 Y  ;Hans Bremen     3,555"},
   };
   for (const RowCase& c : cases) {
@@ -139,11 +139,13 @@ TEST(QsoGridHeading, GermanEnglishListenerAndExtraCaptions) {
 
 // Every row has exactly as many cells as its heading, and never more than the grid's ten.
 TEST(QsoGridRow, CellsMatchTheHeading) {
-  auto cells = [](const std::string& text) { return std::count(text.begin(), text.end(), ';') + 1; };
+  auto cells = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), ';') + 1;
+  };
   for (bool swl : {false, true}) {
-    for (const auto& captions : {std::array<std::string, 3>{"", "", ""},
-                                 std::array<std::string, 3>{"DOK", "", "Naval"},
-                                 std::array<std::string, 3>{"DOK", "DXCC", "Call2"}}) {
+    for (const auto& captions :
+         {std::array<std::string, 3>{"", "", ""}, std::array<std::string, 3>{"DOK", "", "Naval"},
+          std::array<std::string, 3>{"DOK", "DXCC", "Call2"}}) {
       const QsoGridColumns columns = Columns(captions, swl);
       QsoRecord q = Contact();
       q.Set(qso::kNameQth, "Name with blanks;QTH");
@@ -176,9 +178,9 @@ std::vector<std::string> Captions(const std::vector<QsoSortEntry>& entries) {
 TEST(QsoGridSortEntries, OrderIndexesAndDistrictEntries) {
   ContestDefinition plain;
   const std::vector<QsoSortEntry> de = QsoGridSortEntries(plain, true);
-  EXPECT_EQ(Captions(de), (std::vector<std::string>{" Band - Nr", " Band - Call", " Band - DXCC",
-                                                    " alle - Nr", " alle - Call", " alle - DXCC",
-                                                    " alle - DOK"}));
+  EXPECT_EQ(Captions(de),
+            (std::vector<std::string>{" Band - Nr", " Band - Call", " Band - DXCC", " alle - Nr",
+                                      " alle - Call", " alle - DXCC", " alle - DOK"}));
   std::vector<int> keys;
   for (const QsoSortEntry& e : de) keys.push_back(e.key_number);
   EXPECT_EQ(keys, (std::vector<int>{8, 9, 10, 4, 2, 5, 18}));
@@ -282,7 +284,7 @@ class QsoListOrders : public ::testing::Test {
 TEST_F(QsoListOrders, EachOrderWalksItsIndexInsideItsRange) {
   using Calls_ = std::vector<std::string>;
   EXPECT_EQ(Calls("all"), (Calls_{"OK1XY", "DL1ABC/P", "DL1ABC", "G4ABC", "DL1ABCD"}));
-  EXPECT_EQ(Calls("call", "dl1abc"), (Calls_{"DL1ABC/P", "DL1ABC"}));  // date/time order
+  EXPECT_EQ(Calls("call", "dl1abc"), (Calls_{"DL1ABC/P", "DL1ABC"}));    // date/time order
   EXPECT_EQ(Calls("call", "DL1ABC/P"), (Calls_{"DL1ABC/P", "DL1ABC"}));  // its base call
   EXPECT_EQ(Calls("call", "DL9ZZZ"), Calls_{});
   // The marker stands on its band with band sequence 0 and a blank call.
@@ -368,8 +370,8 @@ TEST_F(QsoListOrdersOnFile, BandLogAndQsoNumbersInOrder) {
   // 100 QSOs alternating between 80 m and 40 m, entered with descending times.
   for (int i = 1; i <= 100; ++i) {
     const char band = i % 2 ? 'b' : 'c';
-    QsoRecord q = MakeQso("DL" + std::to_string(i) + "AB", band, "CW", kFirstSeptember,
-                          (100 - i) * 60);
+    QsoRecord q =
+        MakeQso("DL" + std::to_string(i) + "AB", band, "CW", kFirstSeptember, (100 - i) * 60);
     q.Set(qso::kQsoNo, i);
     q.Set(qso::kBandSeqB, (i + 1) / 2);
     InsertQso(q);
@@ -377,12 +379,11 @@ TEST_F(QsoListOrdersOnFile, BandLogAndQsoNumbersInOrder) {
   FileObjectQsoLogSearch search(log_);
 
   std::vector<int32_t> numbers;
-  ASSERT_TRUE(ForEachInQsoList(search, *ParseQsoListOrder("band", "40m").range,
-                               [&](const QsoRecord& q) {
-                                 numbers.push_back(q.Get(qso::kQsoNo));
-                                 return true;
-                               })
-                  .ok());
+  ASSERT_TRUE(
+      ForEachInQsoList(search, *ParseQsoListOrder("band", "40m").range, [&](const QsoRecord& q) {
+        numbers.push_back(q.Get(qso::kQsoNo));
+        return true;
+      }).ok());
   ASSERT_EQ(numbers.size(), 50u);
   for (size_t k = 0; k < numbers.size(); ++k) EXPECT_EQ(numbers[k], 2 * static_cast<int>(k) + 2);
 
@@ -395,7 +396,8 @@ TEST_F(QsoListOrdersOnFile, BandLogAndQsoNumbersInOrder) {
   EXPECT_EQ(lines[100].substr(0, 6), "   100");
 
   lines.clear();
-  ASSERT_TRUE(RenderQsoList(search, Columns({"", "", ""}), *ParseQsoListOrder("call", "DL77AB").range,
+  ASSERT_TRUE(RenderQsoList(search, Columns({"", "", ""}),
+                            *ParseQsoListOrder("call", "DL77AB").range,
                             [&](const std::string& line) { lines.push_back(line); })
                   .ok());
   ASSERT_EQ(lines.size(), 2u);

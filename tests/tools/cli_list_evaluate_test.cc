@@ -56,21 +56,21 @@ class CliListEvaluate : public testing::Test {
 
 TEST_F(CliListEvaluate, ListOrdersAndAgeBucketsOfALoggedParty) {
   const std::string script =
-      "call=DL1ABC r2=33\n"       // 1
-      "call=DK2XY r2=35\n"        // 2
-      "call=OK1AB r2=95\n"        // 3
-      "call=DL3ZZ r2=XX\n"        // 4
-      "band=40\n"                 // 5
-      "call=DL1ABC/P r2=33\n"     // 6
-      "list all\n"                // 7
-      "list call dl1abc\n"        // 8
-      "list band 40m\n"           // 9
-      "list band-call b\n"        // 10
-      "evaluate 1\n"              // 11
-      "evaluate 5\n"              // 12
-      "evaluate 10\n"             // 13
-      "list sideways\n"           // 14
-      "evaluate 7\n";             // 15
+      "call=DL1ABC r2=33\n"    // 1
+      "call=DK2XY r2=35\n"     // 2
+      "call=OK1AB r2=95\n"     // 3
+      "call=DL3ZZ r2=XX\n"     // 4
+      "band=40\n"              // 5
+      "call=DL1ABC/P r2=33\n"  // 6
+      "list all\n"             // 7
+      "list call dl1abc\n"     // 8
+      "list band 40m\n"        // 9
+      "list band-call b\n"     // 10
+      "evaluate 1\n"           // 11
+      "evaluate 5\n"           // 12
+      "evaluate 10\n"          // 13
+      "list sideways\n"        // 14
+      "evaluate 7\n";          // 15
   CliRun run = Run({"enter", "1", "--clock", "01.02.2026 10:00:00"}, script);
   EXPECT_EQ(run.status, 1);  // the two bad lines
 
