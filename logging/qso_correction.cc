@@ -209,16 +209,24 @@ void RenumberAndRecount(QsoCorrectionContext& context, int32_t follow, Correctio
   result->renumber = RenumberLog(context.log, *context.definition, RulesOf(context), options);
   if (!result->renumber.status.ok()) result->status = result->renumber.status;
   if (follow != 0) result->record_no = result->renumber.followed_record_no;
+  // The running score counts the log again; the summary it stores is what recalculation
+  // stores (score.h), so the log is read once. Without a running score the summary is
+  // recalculated from the log.
   FileObjectQsoLogSearch search(context.log);
-  if (context.contest != nullptr && context.evaluation != nullptr) {
-    FileStatus s = Recalculate(search, *context.definition, *context.contest,
-                               *context.evaluation, context.progress);
-    if (result->status.ok() && !s.ok()) result->status = s;
-  }
+  FileStatus counted = FileStatus::Ok();
   if (context.score != nullptr) {
     const BandCode band = context.band != kNoBand ? context.band : context.score->band();
-    FileStatus s = context.score->RecomputeTotals(search, band);
-    if (result->status.ok() && !s.ok()) result->status = s;
+    counted = context.score->RecomputeTotals(search, band);
+    if (result->status.ok() && !counted.ok()) result->status = counted;
+  }
+  if (context.contest != nullptr && context.evaluation != nullptr) {
+    if (context.score != nullptr && counted.ok()) {
+      context.score->StoreTotals(*context.contest, *context.evaluation);
+    } else {
+      FileStatus s = Recalculate(search, *context.definition, *context.contest,
+                                 *context.evaluation, context.progress);
+      if (result->status.ok() && !s.ok()) result->status = s;
+    }
   }
 }
 

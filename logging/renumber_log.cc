@@ -125,24 +125,47 @@ int BuildFileSet(const std::string& name, const FileDefinition& definition,
     progress.Step(kReadShare, kRecordShare, static_cast<int64_t>(i) + 1, total);
   }
 
-  // Record i's key at keys_of[i]; `order` sorts positions, so the strings never move.
+  // Record i's key at keys_of[i]. The sort moves small items, not the strings: the first 8
+  // bytes of a key as a big-endian number decide most comparisons; equal keys stay in
+  // record-number order, as the index orders them.
+  struct SortItem {
+    uint64_t head;
+    uint32_t index;
+    uint32_t length;
+  };
   std::vector<std::string> keys_of(records.size());
-  std::vector<uint32_t> order(records.size());
+  std::vector<SortItem> items(records.size());
   const int key_count = definition.KeyCount();
   const int index_share = 100 - kReadShare - kRecordShare - 1;
   for (int k = 1; k <= key_count && error == 0; ++k) {
     const size_t length = static_cast<size_t>(definition.keys[k - 1].length);
     for (size_t i = 0; i < records.size(); ++i) {
-      keys_of[i] = definition.build_key(k, records[i].Bytes());
-      if (keys_of[i].size() > length) error = kErrKeyBuilderFailed;
-      order[i] = static_cast<uint32_t>(i);
+      std::string& key = keys_of[i];
+      key = definition.build_key(k, records[i].Bytes());
+      if (key.size() > length) error = kErrKeyBuilderFailed;
+      uint64_t head = 0;
+      for (size_t b = 0; b < 8; ++b) {
+        head = (head << 8) | (b < key.size() ? static_cast<uint8_t>(key[b]) : 0);
+      }
+      items[i] = {head, static_cast<uint32_t>(i), static_cast<uint32_t>(key.size())};
     }
     if (error != 0) break;
-    // Equal keys stay in record-number order, as the index orders them.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return keys_of[a] < keys_of[b]; });
-    for (uint32_t i : order) {
-      error = engine::InsertKey(fb, k, static_cast<int32_t>(i) + 1, keys_of[i]);
+    auto before = [&](const SortItem& a, const SortItem& b) {
+      if (a.head != b.head) return a.head < b.head;
+      if (a.length <= 8 && b.length <= 8) {
+        // Both keys lie wholly in their heads: equal heads leave the shorter one first.
+        if (a.length != b.length) return a.length < b.length;
+      } else if (int c = keys_of[a.index].compare(keys_of[b.index]); c != 0) {
+        return c < 0;
+      }
+      return a.index < b.index;
+    };
+    // The date/time, record number and QSO number keys come in order already.
+    if (!std::is_sorted(items.begin(), items.end(), before)) {
+      std::sort(items.begin(), items.end(), before);
+    }
+    for (const SortItem& item : items) {
+      error = engine::InsertKey(fb, k, static_cast<int32_t>(item.index) + 1, keys_of[item.index]);
       if (error != 0) break;
     }
     progress.Step(kReadShare + kRecordShare, index_share, k, key_count);
