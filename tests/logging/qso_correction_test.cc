@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -522,6 +523,75 @@ TEST_F(Correction, DeletingInASerialNumberContestKeepsTheOtherNumbers) {
   for (const QsoRecord& r : Records()) numbers.push_back(r.Get(qso::kQsoNo));
   EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 4, 5}));
   ExpectScoreAsRecounted();
+}
+
+
+// ---- A crash anywhere in a deletion ----------------------------------------------------------
+
+TEST_F(Correction, CrashAnywhereInADeletionLosesNoOtherQso) {
+  Open(MakeContest('D', {2, 3}, 0, "bc"));
+  const int minutes[] = {6, 0, 4, 2, 1, 3, 5};
+  for (int i = 0; i < 7; ++i) {
+    Log(Contact("DL" + std::to_string(minutes[i]) + "AA", i % 2 ? 'b' : 'c', "CW", minutes[i]));
+  }
+  Renumber();
+  int32_t third = 0;
+  ASSERT_TRUE(FindQsoByNumber(log_, 3, &third).ok());
+  const std::vector<QsoRecord> before = Records();
+  Release();
+  const auto files = SaveFiles();
+  std::vector<std::string> all = {"DL0AA", "DL1AA", "DL2AA", "DL3AA", "DL4AA", "DL5AA", "DL6AA"};
+  std::vector<std::string> without = all;
+  without.erase(without.begin() + 2);
+
+  // The write points of an undisturbed deletion.
+  engine::FaultFileSystem counter(engine::PosixFileSystem());
+  StartOn(&counter);
+  Acquire();
+  Open(contest_);
+  dialogs_.QueueAnswer(true);
+  ASSERT_TRUE(DeleteQso(context_, third).changed);
+  Release();
+  const int64_t points = counter.write_points();
+  ASSERT_GT(points, 5);
+
+  int renumbered = 0;
+  for (int64_t n = 1; n <= points; ++n) {
+    const std::string context = "crash at write point " + std::to_string(n);
+    RestoreFiles(files);
+    engine::FaultFileSystem fault(engine::PosixFileSystem());
+    StartOn(&fault);
+    fault.CrashAtWritePoint(n, engine::CrashLoss::kKeepPrefix, static_cast<uint32_t>(n));
+    if (AcquireQsoLog(dir_, kFixtureContest, &log_).ok()) {
+      Open(contest_);
+      dialogs_.QueueAnswer(true);
+      (void)DeleteQso(context_, third);
+      Release();
+    }
+    EXPECT_TRUE(fault.crashed()) << context;
+    StartOn(nullptr);
+    ASSERT_TRUE(AcquireQsoLog(dir_, kFixtureContest, &log_).ok()) << context;
+    const std::vector<QsoRecord> records = Records();
+    std::vector<std::string> calls;
+    for (const QsoRecord& r : records) calls.push_back(r.Get(qso::kCall));
+    std::vector<std::string> sorted = calls;
+    std::sort(sorted.begin(), sorted.end());
+    // Every other QSO is there; the deleted one is there or gone, nothing else.
+    EXPECT_TRUE(sorted == all || sorted == without) << context << ": " << calls.size();
+    // Deleted and renumbered: the others numbered 1..6 in time order (a crash in between leaves
+    // the gap of the deleted one instead).
+    bool in_order = sorted == without;
+    for (size_t i = 0; i < records.size() && in_order; ++i) {
+      in_order = records[i].Get(qso::kQsoNo) == static_cast<int32_t>(i) + 1 &&
+                 records[i].Get(qso::kCall) == without[i];
+    }
+    if (in_order) ++renumbered;
+    if (sorted == all) EXPECT_EQ(records, before) << context;
+    Release();
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(renumbered, 0);
+  fatal_errors_.clear();
 }
 
 }  // namespace
