@@ -254,6 +254,12 @@ RenumberResult RenumberLog(FileObject* log, const ContestDefinition& definition,
   if (FileStatus s = ReadLog(log, progress, &contents); !s.ok()) {
     return Failed(result, s, kRenumberScratchError);
   }
+  // The date/time index must lead to every record: a record it misses would not be copied, and
+  // the renumbered log would lose it. Such a log is left alone (its next open after a crash, or
+  // a check of the file set, rebuilds the index).
+  if (contents.markers + static_cast<int64_t>(contents.contacts.size()) != contents.records) {
+    return Failed(result, FileStatus(kErrIndexSuspect), kRenumberScratchError);
+  }
   result.contacts = static_cast<int64_t>(contents.contacts.size());
   // Unless the log is rewritten, the followed QSO stays where it is.
   Follow(contents.contacts, contents.contacts, options.follow_record_no, &result);

@@ -79,10 +79,12 @@ bool SendsQsoNumbers(const ContestDefinition& definition);
 // Serial-number contests: nothing is renumbered; a log without any record is only emptied (its
 // files created anew, so that no free slot stays behind).
 //
-// Errors: building or flushing the scratch set fails: kRenumberScratchError is shown and the log
-// is unchanged; putting it in place fails: kRenumberRebuildError is shown, and the log is the
-// old one or the new one (see above), never a mixture. Storage errors also went the file
-// layer's own reporting. The caller counts the score again after a rewrite (RecomputeTotals,
+// Errors: reading the log fails, its date/time index misses a record (10010: copying through it
+// would lose that record), or building or flushing the scratch set fails: kRenumberScratchError
+// is shown and the log is unchanged. Closing, replacing or reopening the log fails:
+// kRenumberRebuildError is shown, and the log is the old one or the new one (see above), never a
+// mixture. Failed reads and the reopening of the log also went the file object's own reporting
+// (error trail, retries). The caller counts the score again after a rewrite (RecomputeTotals,
 // Recalculate).
 [[nodiscard]] RenumberResult RenumberLog(FileObject* log, const ContestDefinition& definition,
                                          const MultiplierRules& rules,

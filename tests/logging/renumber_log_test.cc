@@ -234,6 +234,22 @@ TEST_F(Renumbering, LeftoverScratchSetIsReplaced) {
                                              "DL4DD"}));
 }
 
+TEST_F(Renumbering, AnIndexThatMissesARecordStopsItWithoutLosingTheRecord) {
+  EnterMixedLog();
+  const std::vector<QsoRecord> before = Records();
+  // The date/time index loses the entry of DL3CC (record 4).
+  const QsoRecord& lost = before.at(3);
+  ASSERT_EQ(lost.Get(qso::kCall), "DL3CC");
+  ASSERT_EQ(engine::RemoveKey(log_->fileblock(), kQsoKeyDateTime, 4,
+                              BuildQsoLogKey(kQsoKeyDateTime, lost.Bytes())),
+            0);
+  const RenumberResult r = Renumber(contest_);
+  EXPECT_FALSE(r.status.ok());
+  EXPECT_FALSE(r.rewritten);
+  EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{kRenumberScratchError});
+  EXPECT_EQ(Records(), before);
+}
+
 // ---- Crashes and I/O errors ------------------------------------------------------------------
 
 class RenumberingFaults : public Renumbering {
