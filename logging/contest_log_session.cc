@@ -6,6 +6,7 @@
 #include "logging/exchange_check.h"
 #include "logging/qso_log_index.h"
 #include "logging/qso_log_search.h"
+#include "logging/renumber_log.h"
 #include "logging/report_text.h"
 #include "base/date_time.h"
 #include "base/language.h"
@@ -828,9 +829,13 @@ FileStatus ContestLogSession::Close() {
   (void)call_numbers_.Save();
   rules_.Bind({});
   call_book_.Close();
+  // The log is left in date/time order, numbered and marked as if every QSO had been entered in
+  // that order (a log already in order is not written; one that sends its numbers is never
+  // renumbered). A failure leaves the old log or the new one whole and has shown its message.
+  const RenumberResult renumbered = RenumberLog(log_, definition_, score_.tables().rules());
   FileStatus s = ReleaseFile(log_);
   log_ = nullptr;
-  return s;
+  return renumbered.status.ok() ? s : renumbered.status;
 }
 
 // ---- What the window shows -----------------------------------------------------------------

@@ -167,7 +167,9 @@ class ContestLogSession {
 
   // Closing the window; always allowed. The entry being typed is dropped and the totals are
   // written into contest() and evaluation() as recalculation stores them (the caller writes the
-  // records to their files). Returns the status of closing the QSO log.
+  // records to their files); then the log is renumbered in date/time order (RenumberLog) and
+  // closed. Returns the status of a failed renumbering (the log is then the old or the new one,
+  // whole), else of closing the QSO log.
   FileStatus Close();
 
   EntryView View() const;

@@ -538,6 +538,31 @@ TEST_F(LogSession, FailedInsertKeepsTheEntryAndNeverShiftsTheTime) {
   fatal_error_ = 0;  // the storage error path ran, as it should
 }
 
+TEST_F(LogSession, ClosingRenumbersTheLogInDateTimeOrder) {
+  contest_.Set(contest::kTimeAuto, false);
+  Open();
+  struct Typed {
+    const char* call;
+    const char* time;
+  };
+  for (const Typed& t : {Typed{"DL1ABC", "0900"}, Typed{"DL2ABC", "0800"}, Typed{"DL3ABC", "0830"}}) {
+    Enter(EntryField::kCall, t.call);
+    Type(EntryField::kZeit, t.time);
+    ASSERT_EQ(session_->LeaveField(EntryField::kZeit, true).outcome, EntryOutcome::kSaved);
+  }
+  EXPECT_EQ(Stored()[0].Get(qso::kCall), "DL1ABC");  // numbered as entered while logging
+  ASSERT_TRUE(session_->Close().ok());
+
+  Open();
+  std::vector<std::string> calls;
+  for (const QsoRecord& q : Stored()) {
+    calls.push_back(q.Get(qso::kCall));
+    EXPECT_EQ(q.Get(qso::kQsoNo), static_cast<int32_t>(calls.size()));
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"DL2ABC", "DL3ABC", "DL1ABC"}));
+  EXPECT_EQ(session_->View().lNummer, "4");
+}
+
 // ---- The running score ------------------------------------------------------------------------
 
 // A scripted QSO: the band it is logged on, the call and the DOK typed.
