@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "config/contest_config_form.h"
 
 namespace korvelant::cli {
 namespace {
@@ -29,7 +30,28 @@ std::string CellNumber(const std::string& text, int64_t value) {
   return digits ? trimmed : std::to_string(value);
 }
 
+// The configuration dialog only shows here: nothing is written through it.
+class ShowOnlyStorage : public ContestConfigStorage {
+ public:
+  bool InsertContest(ContestRecord&) override { return false; }
+  bool UpdateContest(const ContestRecord&) override { return false; }
+  bool InsertEvaluation(const EvaluationRecord&) override { return false; }
+  bool UpdateEvaluation(const EvaluationRecord&) override { return false; }
+  bool WriteOwnStation(const ConfigStationData&) override { return false; }
+  std::string MemberNumberOf(std::string_view, char) override { return {}; }
+};
+
 }  // namespace
+
+int64_t SummaryScore(const ContestDefinition& definition, const ContestRecord& contest,
+                     const EvaluationRecord& evaluation) {
+  ContestRecord c = contest;
+  EvaluationRecord e = evaluation;
+  ContestDefinition d = definition;
+  ShowOnlyStorage storage;
+  const ContestConfigForm form(c, e, d, storage, "");
+  return form.Summary().score_value;
+}
 
 std::vector<std::string> ScoreLines(const ScoreView& view) {
   std::vector<std::string> lines;
@@ -85,8 +107,7 @@ std::vector<std::string> StoredLines(const ContestDefinition& definition,
                     std::to_string(qsos) + " multi=" + std::to_string(multis) +
                     " points=" + std::to_string(points));
   }
-  lines.push_back("stored score=" +
-                  std::to_string(StoredScore(definition, contest, evaluation)));
+  lines.push_back("stored score=" + std::to_string(SummaryScore(definition, contest, evaluation)));
   return lines;
 }
 

@@ -14,9 +14,11 @@
 //                                                    stored place (the seven slots of the
 //                                                    contest record, or the 100 positions of
 //                                                    the evaluation record), in list order
-//   stored score=N                                   the score of the stored summary
+//   stored score=N                                   the score the configuration dialog's
+//                                                    summary shows for the stored totals
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@
 namespace korvelant::cli {
 
 std::vector<std::string> ScoreLines(const ScoreView& view);
+
+// The score of the configuration dialog's summary ("Auswertung") for the stored totals. It
+// differs from the score rule of the running score where the multipliers total less than 1:
+// the summary then shows the points.
+int64_t SummaryScore(const ContestDefinition& definition, const ContestRecord& contest,
+                     const EvaluationRecord& evaluation);
 
 std::vector<std::string> StoredLines(const ContestDefinition& definition,
                                      const ContestRecord& contest,

@@ -415,5 +415,95 @@ TEST_F(CliLogging, KillDuringEnterLosesNoSavedQso) {
   for (int n : acknowledged) EXPECT_TRUE(stored.count(n)) << "QSO " << n << " was saved";
 }
 
+// Runs korvelant-cli with `args` in `dir`, writes `input` and kills the process with SIGKILL
+// after `delay_ms`; returns what it printed until then.
+std::string KilledRun(const fs::path& dir, const std::vector<std::string>& args,
+                      const std::string& input, int delay_ms) {
+  int to_child[2], from_child[2];
+  if (pipe(to_child) != 0 || pipe(from_child) != 0) return {};
+  const pid_t pid = fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    close(to_child[1]);
+    close(from_child[0]);
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    std::vector<char*> argv = {const_cast<char*>(KORVELANT_CLI)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(KORVELANT_CLI, argv.data());
+    _exit(121);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  (void)!write(to_child[1], input.data(), input.size());
+  close(to_child[1]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::string output;
+  char buf[4096];
+  for (ssize_t n; (n = read(from_child[0], buf, sizeof buf)) > 0;) output.append(buf, n);
+  close(from_child[0]);
+  return output;
+}
+
+// The calls of `log` lines.
+std::set<std::string> LoggedCalls(const std::vector<std::string>& lines) {
+  std::set<std::string> calls;
+  for (const std::string& line : lines) {
+    const size_t at = line.find(" call=") + 6;
+    calls.insert(line.substr(at, line.find(' ', at) - at));
+  }
+  return calls;
+}
+
+TEST_F(CliLogging, KillDuringARenumberingCloseLeavesTheOldOrTheNewLogWhole) {
+  CliRun created = Run({"new-contest", "I", "1", "--title", "KW Nordsee", "--call", "DL1XYZ",
+                        "--dok", "I01", "--postcode", "26121", "--computer-time", "utc",
+                        "--time-auto", "no"});
+  ASSERT_EQ(created.status, 0);
+  std::string input;
+  for (int i = 0; i < 120; ++i) {
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d%02d", 12 + i / 60, i % 60);
+    input += "call=DL" + std::to_string(i % 10) + "A" + std::string(1, 'A' + i / 10) +
+             " time=" + time + "\n";
+  }
+  CliRun entered = Run({"enter", "1", "--clock", "03.10.2026 08:15:00"}, input);
+  ASSERT_EQ(entered.status, 0);
+  // Without a DOK there is no multiplier: the configuration dialog's summary shows the points.
+  EXPECT_EQ(entered.out.back(), "end stored score=120");
+
+  // Every round logs a QSO earlier than all others, so that closing renumbers the whole log,
+  // and is killed somewhere between the start and the end of that close.
+  std::mt19937 random(7);
+  std::set<std::string> calls = LoggedCalls(Run({"log", "1"}).out);
+  ASSERT_EQ(calls.size(), 120u);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    const std::string call = "DK" + std::to_string(round) + "KIL";
+    const std::string time = "11" + std::to_string(50 - round);
+    const std::string output =
+        KilledRun(dir_, {"enter", "1", "--clock", "03.10.2026 08:15:00"},
+                  "call=" + call + " time=" + time + "\nclose\n", 5 + random() % 140);
+
+    CliRun log = Run({"log", "1"});
+    ASSERT_EQ(log.status, 0);  // the log opens, rebuilt where the kill left it changed
+    const std::set<std::string> now = LoggedCalls(log.out);
+    if (output.find(" saved ") != std::string::npos) EXPECT_TRUE(now.count(call));
+    if (now.count(call)) calls.insert(call);
+    // No QSO lost or doubled, and the numbers are 1..N: the old log or the renumbered one.
+    EXPECT_EQ(now, calls);
+    std::set<int> numbers;
+    for (const std::string& line : log.out) numbers.insert(std::stoi(line.substr(6)));
+    ASSERT_EQ(numbers.size(), log.out.size());
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(log.out.size()));
+  }
+}
+
 }  // namespace
 }  // namespace korvelant
