@@ -546,6 +546,7 @@ TEST_F(Correction, CrashAnywhereInADeletionLosesNoOtherQso) {
 
   // The write points of an undisturbed deletion.
   engine::FaultFileSystem counter(engine::PosixFileSystem());
+  counter.SkipDiskSync(true);
   StartOn(&counter);
   Acquire();
   Open(contest_);
@@ -560,6 +561,7 @@ TEST_F(Correction, CrashAnywhereInADeletionLosesNoOtherQso) {
     const std::string context = "crash at write point " + std::to_string(n);
     RestoreFiles(files);
     engine::FaultFileSystem fault(engine::PosixFileSystem());
+    fault.SkipDiskSync(true);
     StartOn(&fault);
     fault.CrashAtWritePoint(n, engine::CrashLoss::kKeepPrefix, static_cast<uint32_t>(n));
     if (AcquireQsoLog(dir_, kFixtureContest, &log_).ok()) {
@@ -569,7 +571,7 @@ TEST_F(Correction, CrashAnywhereInADeletionLosesNoOtherQso) {
       Release();
     }
     EXPECT_TRUE(fault.crashed()) << context;
-    StartOn(nullptr);
+    StartOn(&layer_);
     ASSERT_TRUE(AcquireQsoLog(dir_, kFixtureContest, &log_).ok()) << context;
     const std::vector<QsoRecord> records = Records();
     std::vector<std::string> calls;
@@ -591,7 +593,7 @@ TEST_F(Correction, CrashAnywhereInADeletionLosesNoOtherQso) {
     if (HasFailure()) break;
   }
   EXPECT_GT(renumbered, 0);
-  fatal_errors_.clear();
+  fatal_error_ = 0;
 }
 
 }  // namespace

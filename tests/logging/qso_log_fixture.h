@@ -1,12 +1,11 @@
-// A real QSO log for the correction and renumbering tests: the storage system started on a
-// fault-injecting file layer (which passes everything through until a test plans a fault), the
-// QSO log of contest 7 in a temporary data directory, and helpers to fill and read it.
+// A real QSO log for the correction and renumbering tests: the QSO log of contest 7 in a
+// temporary data directory (storage_directory.h), reached through a fault-injecting file layer
+// that passes everything through until a test plans a fault, scripted message boxes, and helpers
+// to fill and read the log and to save and restore its files.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,12 +17,11 @@
 #include "logging/qso_record.h"
 #include "storage/engine/engine.h"
 #include "storage/engine/fault_file.h"
-#include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"
-#include "storage/fileobjects/retry_decision.h"
 #include "storage/fileobjects/storage_system.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/qso_log_file.h"
+#include "storage_directory.h"
 
 namespace korvelant {
 
@@ -57,31 +55,18 @@ inline QsoRecord Marker(char band, int minute) {
   return r;
 }
 
-class QsoLogFixture : public testing::Test {
+class QsoLogFixture : public testing::QsoLogDirectory {
  protected:
+  QsoLogFixture() : QsoLogDirectory(kFixtureContest) {}
+
   void SetUp() override {
-    std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "kvrenum.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    SetTrailDirectory(dir_);
-    SetRetrySleep([](std::chrono::milliseconds) {});
-    SetProgramEnd([this](int error) { fatal_errors_.push_back(error); });
+    QsoLogDirectory::SetUp();
+    // The same log, reached through the fault-injecting layer from now on. The layer decides
+    // what a crash keeps, so the disk need not be asked to make anything durable.
+    Release();
+    layer_.SkipDiskSync(true);
     StartOn(&layer_);
     Acquire();
-  }
-
-  void TearDown() override {
-    if (log_ != nullptr) (void)ReleaseFile(log_);
-    log_ = nullptr;
-    StopStorage();
-    SetProgramEnd(nullptr);
-    SetRetrySleep(nullptr);
-    SetTrailDirectory("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   void StartOn(engine::OsFileSystem* fs) {
@@ -94,16 +79,11 @@ class QsoLogFixture : public testing::Test {
     (void)ReleaseFile(log_);
     log_ = nullptr;
   }
-  std::string LogPath() const { return dir_ + "/" + QsoLogFileName(kFixtureContest); }
 
   // Inserts `r` as the entry cycle does (the file numbers it); returns it as stored.
   QsoRecord Insert(QsoRecord r) {
     r.Set(qso::kRecordNo, 0);
-    log_->ClearBuffer();
-    EXPECT_TRUE(r.CopyTo(log_->work_buffer()));
-    FileStatus s = log_->InsertCurrent();
-    EXPECT_TRUE(s.ok()) << s.error();
-    return *QsoRecord::FromBytes(log_->image().first(kQsoRecordSize));
+    return InsertQso(r);
   }
 
   // Every record in entry order (index 4).
@@ -150,10 +130,7 @@ class QsoLogFixture : public testing::Test {
     }
   }
 
-  std::string dir_;
   engine::FaultFileSystem layer_{engine::PosixFileSystem()};
-  FileObject* log_ = nullptr;
-  std::vector<int> fatal_errors_;
   ScriptedDialogs dialogs_;
   ScopedDialogs scoped_dialogs_{&dialogs_};
 };

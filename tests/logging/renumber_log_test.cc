@@ -266,6 +266,7 @@ class RenumberingFaults : public Renumbering {
     files_ = SaveFiles();
     // The renumbered log, from an undisturbed run on a counting layer.
     engine::FaultFileSystem counter(engine::PosixFileSystem());
+    counter.SkipDiskSync(true);
     StartOn(&counter);
     Acquire();
     const RenumberResult r = Renumber(contest_);
@@ -282,10 +283,10 @@ class RenumberingFaults : public Renumbering {
     ASSERT_NE(NumbersOf(old_), NumbersOf(new_));
   }
 
-  // Opens the log on the plain layer as the program does (rebuilding it when it must) and
+  // Opens the log as the program does (rebuilding it when it must) and
   // checks it is the old or the new log, whole. Returns which, or nullopt.
   std::optional<bool> ReopenIsNew(const std::string& context) {
-    StartOn(nullptr);
+    StartOn(&layer_);
     FileObject* log = nullptr;
     FileStatus s = AcquireQsoLog(dir_, kFixtureContest, &log);
     EXPECT_TRUE(s.ok()) << context << ": " << s.error();
@@ -312,6 +313,7 @@ TEST_F(RenumberingFaults, CrashAtEveryWritePointLeavesTheOldOrTheNewLog) {
     const std::string context = "crash at write point " + std::to_string(n);
     RestoreFiles(files_);
     engine::FaultFileSystem fault(engine::PosixFileSystem());
+    fault.SkipDiskSync(true);
     StartOn(&fault);
     const engine::CrashLoss loss = n % 3 == 0   ? engine::CrashLoss::kDropAll
                                    : n % 3 == 1 ? engine::CrashLoss::kKeepPrefix
@@ -329,6 +331,7 @@ TEST_F(RenumberingFaults, CrashAtEveryWritePointLeavesTheOldOrTheNewLog) {
   // Both outcomes occur: the crash point decides.
   EXPECT_GT(olds, 0);
   EXPECT_GT(news, 0);
+  fatal_error_ = 0;  // the crashes ended in the fatal error path, as they should
 }
 
 TEST_F(RenumberingFaults, IoErrorAtEveryCallLeavesTheOldOrTheNewLogAndSaysSo) {
@@ -336,6 +339,7 @@ TEST_F(RenumberingFaults, IoErrorAtEveryCallLeavesTheOldOrTheNewLogAndSaysSo) {
     const std::string context = "error at call " + std::to_string(n);
     RestoreFiles(files_);
     engine::FaultFileSystem fault(engine::PosixFileSystem());
+    fault.SkipDiskSync(true);
     StartOn(&fault);
     ASSERT_TRUE(AcquireQsoLog(dir_, kFixtureContest, &log_).ok()) << context;
     dialogs_.Clear();
@@ -356,7 +360,7 @@ TEST_F(RenumberingFaults, IoErrorAtEveryCallLeavesTheOldOrTheNewLogAndSaysSo) {
       }
     }
   }
-  fatal_errors_.clear();  // the storage error path ran for the failed reads, as it should
+  fatal_error_ = 0;  // the storage error path ran for the failed reads, as it should
 }
 
 }  // namespace
