@@ -1,7 +1,7 @@
 // The correction benchmark: a score-relevant edit and a deletion in a QSO log of N QSOs (10,000
 // by default), each with everything the user waits for: the record written back or deleted, the
 // whole log renumbered (RenumberLog: built beside the old one, made durable, put in place), the
-// summary recalculated into the evaluation record and the running score counted again.
+// running score counted again and the summary stored from it into the evaluation record.
 //
 //   edit     EditQso moving a QSO in the middle of the log to another band (alternating)
 //   delete   DeleteQso of a QSO in the middle of the log, the question answered Yes
@@ -19,17 +19,22 @@
 // must hold the same number of QSOs and give the same QSO and point totals after every case (the
 // program fails otherwise).
 //
-// A breakdown follows: the renumbering alone (with the first QSO moved to the end, so that every
-// number changes), recalculation into the evaluation record and the running score's count.
+// A breakdown follows: the renumbering alone (the first QSO moved to the end, so that every
+// number changes), a renumbering of a log in order (read and compared, nothing written: what
+// closing usually finds), recalculation from the log and the running score's count.
 //
-// Prints "edit_ms N", "delete_ms N", "sqlite_edit_ms N", "sqlite_delete_ms N" (wall clock, with
-// the processor time of the thread beside it), "renumber_ms N", "recalculate_ms N",
-// "recount_ms N", "log_kib N" and "ratio edit N VALUE", "ratio delete N VALUE" (SQLite's median
-// over the engine's: how many times faster the engine is), and the same ratios of processor
-// time ("ratio edit_processor", "ratio delete_processor"), steadier when other work shares the
-// machine. --no-sqlite leaves the peer out.
+// Prints, wall clock in milliseconds with the thread's processor time beside it where given:
+//   edit_ms N, delete_ms N, sqlite_edit_ms N, sqlite_delete_ms N
+//   renumber_ms N, renumber_in_order_ms N, recalculate_ms N, recount_ms N
+//   log_kib N data D index I        (the files every renumbering writes and syncs)
+//   ratio edit N V, ratio delete N V (SQLite's median over the engine's: how many times faster
+//                                     the engine is), ratio edit_processor N V,
+//                                     ratio delete_processor N V (the same with processor time,
+//                                     steadier when other work shares the machine)
+// --no-sqlite leaves the peer out.
 //
 // Usage: bench_renumber_bench [--n N] [--repeat R] [--type CODE] [--class NUMBER] [--dir FOLDER]
+//                             [--no-sqlite]
 #include <time.h>
 
 #include <cstdio>
@@ -399,7 +404,7 @@ void Run(const std::string& dir, int n, int repeat, char type, int class_number,
 
   // Where an edit's time goes: the renumbering alone (processor time beside it: the rest is
   // waiting for the disk), recalculation into the evaluation record, the running score's count.
-  std::vector<double> renumber, renumber_cpu, recalculate, recount;
+  std::vector<double> renumber, renumber_cpu, unchanged, recalculate, recount;
   for (int i = 0; i < repeat; ++i) {
     // The first QSO moves to the end of the log, so that every number changes.
     if (!log->ReadFirst(kQsoKeyDateTime).ok()) Fail("read first", 0);
@@ -413,6 +418,11 @@ void Run(const std::string& dir, int n, int repeat, char type, int class_number,
     renumber.push_back(SecondsSince(start) * 1000);
     renumber_cpu.push_back(ThreadCpuMs() - cpu);
     if (!rn.status.ok() || !rn.rewritten) Fail("renumbering", rn.status.error());
+    // Closing a log in order: everything is read and compared, nothing written.
+    start = Clock::now();
+    rn = RenumberLog(log, d, multipliers);
+    unchanged.push_back(SecondsSince(start) * 1000);
+    if (!rn.status.ok() || rn.rewritten) Fail("renumbering a log in order", rn.status.error());
     start = Clock::now();
     if (FileStatus s = Recalculate(search, d, contest, evaluation); !s.ok()) Fail("recalc", 0);
     recalculate.push_back(SecondsSince(start) * 1000);
@@ -432,6 +442,7 @@ void Run(const std::string& dir, int n, int repeat, char type, int class_number,
   print("sqlite_edit_ms", sqlite_edit);
   print("sqlite_delete_ms", sqlite_remove);
   std::printf("renumber_ms %d %.1f (processor %.1f)\n", n, Median(renumber), Median(renumber_cpu));
+  std::printf("renumber_in_order_ms %d %.1f\n", n, Median(unchanged));
   std::printf("recalculate_ms %d %.1f\n", n, Median(recalculate));
   std::printf("recount_ms %d %.1f\n", n, Median(recount));
   if (peer) {
