@@ -194,7 +194,8 @@ class SqliteLog {
     delete_ = Prepare("DELETE FROM qso WHERE id = ?");
     for (MultiplierKind kind : rules_.kinds()) {
       const bool whole = rules_.ScopeOf(kind) == MultiplierScope::kPerContest;
-      const int key = whole ? MultiplierRules::WholeLogKey(kind) : MultiplierRules::PerBandKey(kind);
+      const int key =
+          whole ? MultiplierRules::WholeLogKey(kind) : MultiplierRules::PerBandKey(kind);
       by_kind_.push_back(Prepare("SELECT rec FROM qso ORDER BY k" + std::to_string(key) + ", id"));
     }
   }
@@ -297,8 +298,7 @@ double Median(std::vector<double> samples) {
   return Percentile(samples, 50);
 }
 
-void Run(const std::string& dir, int n, int repeat, char type, int class_number,
-         bool with_sqlite) {
+void Run(const std::string& dir, int n, int repeat, char type, int class_number, bool with_sqlite) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   CatalogueInputs inputs;
@@ -319,7 +319,8 @@ void Run(const std::string& dir, int n, int repeat, char type, int class_number,
 
   WriteCrashedLog(dir, Contacts(n, d));
   FileObject* log = nullptr;
-  if (FileStatus s = AcquireQsoLog(dir, kContest, &log); !s.ok()) Fail("rebuilding open", s.error());
+  if (FileStatus s = AcquireQsoLog(dir, kContest, &log); !s.ok())
+    Fail("rebuilding open", s.error());
   rules.Bind({log, nullptr, nullptr, nullptr});
   ContestScore score(d, contest);
   const MultiplierRules& multipliers = score.tables().rules();

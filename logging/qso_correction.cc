@@ -223,8 +223,8 @@ void RenumberAndRecount(QsoCorrectionContext& context, int32_t follow, Correctio
     if (context.score != nullptr && counted.ok()) {
       context.score->StoreTotals(*context.contest, *context.evaluation);
     } else {
-      FileStatus s = Recalculate(search, *context.definition, *context.contest,
-                                 *context.evaluation, context.progress);
+      FileStatus s = Recalculate(search, *context.definition, *context.contest, *context.evaluation,
+                                 context.progress);
       if (result->status.ok() && !s.ok()) result->status = s;
     }
   }
@@ -271,7 +271,9 @@ QsoEditForm FillQsoEditForm(const QsoRecord& qso, const ContestDefinition& defin
   form.qsl_rcvd = qso.Get(qso::kQslRcvd);
   if (Has(definition, MultiplierKind::kOwnPrefix)) {
     form.prefix = qso.Get(qso::kPrefixEdit);
-    form.prefix_caption = "Pr\xE4" "fix";
+    form.prefix_caption =
+        "Pr\xE4"
+        "fix";
   } else {
     form.prefix = qso.Get(qso::kMultiPrefix);
     form.prefix_caption = "DXCC";

@@ -49,13 +49,13 @@ std::string DeleteQuestion(std::string_view call);
 // The open contest the corrections work on. `log` and `definition` and `contest` are required;
 // the rest may be null. Pointers must stay valid for the call.
 struct QsoCorrectionContext {
-  FileObject* log = nullptr;                    // the open QSO log
+  FileObject* log = nullptr;  // the open QSO log
   const ContestDefinition* definition = nullptr;
   // The contest record (its type and class for the rules); recalculation stores the summary in
   // it and in `evaluation` when both are given.
   ContestRecord* contest = nullptr;
   EvaluationRecord* evaluation = nullptr;
-  EntryRules* rules = nullptr;  // prefix, exchange parsing and points; required for EditQso
+  EntryRules* rules = nullptr;    // prefix, exchange parsing and points; required for EditQso
   ContestScore* score = nullptr;  // the running score: follows every change, counted again
                                   // after a renumbering
   BandCode band = kNoBand;        // the window's current band (the tables after a recount)
@@ -68,12 +68,12 @@ struct QsoCorrectionContext {
 struct QsoEditForm {
   std::string number_caption;  // "Nummer:   " + QsoNo
   EntryFields fields;
-  BandCode band = kNoBand;  // the band combo
-  std::string mode;         // the mode combo
-  bool free_mode = false;   // the mode list holds "DIGITAL": emode stands for the combo
-  char qsl_send = ' ';      // "&QSL s"
-  char qsl_rcvd = ' ';      // "QSL r"
-  std::string prefix;       // the prefix field
+  BandCode band = kNoBand;       // the band combo
+  std::string mode;              // the mode combo
+  bool free_mode = false;        // the mode list holds "DIGITAL": emode stands for the combo
+  char qsl_send = ' ';           // "&QSL s"
+  char qsl_rcvd = ' ';           // "QSL r"
+  std::string prefix;            // the prefix field
   std::string prefix_caption;    // "Präfix" or "DXCC"
   bool call2_shown = false;      // eCall2 and its caption "Call2" (listener logs)
   std::string received_caption;  // "RST2" in a listener log, else ""
@@ -124,8 +124,7 @@ struct CorrectionResult {
 // relevant, the log is renumbered, the summary recalculated and the running score counted
 // again; otherwise the running score follows the change. A band-change marker or a missing
 // record is not edited (found false).
-CorrectionResult EditQso(QsoCorrectionContext& context, int32_t record_no,
-                         const QsoEditForm& form);
+CorrectionResult EditQso(QsoCorrectionContext& context, int32_t record_no, const QsoEditForm& form);
 
 // Deletes the stored QSO `record_no` after the information text and the question (answered No:
 // nothing happens). The running score loses its QSO and points, the log is renumbered, the

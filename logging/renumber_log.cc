@@ -231,8 +231,9 @@ RenumberResult Failed(RenumberResult result, FileStatus status, const char* mess
 }  // namespace
 
 bool SendsQsoNumbers(const ContestDefinition& definition) {
-  return std::any_of(definition.SentExchangeKinds.begin(), definition.SentExchangeKinds.end(),
-                     [](int32_t kind) { return ToExchangeKind(kind) == ExchangeKind::kSerialQsoNo; });
+  return std::any_of(
+      definition.SentExchangeKinds.begin(), definition.SentExchangeKinds.end(),
+      [](int32_t kind) { return ToExchangeKind(kind) == ExchangeKind::kSerialQsoNo; });
 }
 
 std::string RenumberScratchPath(const std::string& log_path) {
@@ -271,8 +272,7 @@ RenumberResult RenumberLog(FileObject* log, const ContestDefinition& definition,
     result.serial_numbers = true;
     int32_t slots = 0;
     engine::Fileblock* fb = log->fileblock();
-    const bool has_slots =
-        fb != nullptr && engine::SlotCount(fb, slots) == 0 && slots > 1;
+    const bool has_slots = fb != nullptr && engine::SlotCount(fb, slots) == 0 && slots > 1;
     if (contents.records != 0 || !has_slots) {
       progress.Report(100);
       return result;
@@ -281,10 +281,9 @@ RenumberResult RenumberLog(FileObject* log, const ContestDefinition& definition,
     renumbered = Renumbered(contents.contacts, rules);
     Follow(contents.contacts, renumbered, options.follow_record_no, &result);
     result.markers_dropped = contents.markers;
-    const bool unchanged = contents.markers == 0 &&
-                           contents.records == static_cast<int64_t>(renumbered.size()) &&
-                           std::equal(renumbered.begin(), renumbered.end(),
-                                      contents.contacts.begin());
+    const bool unchanged =
+        contents.markers == 0 && contents.records == static_cast<int64_t>(renumbered.size()) &&
+        std::equal(renumbered.begin(), renumbered.end(), contents.contacts.begin());
     if (unchanged) {
       progress.Report(100);
       return result;
@@ -292,7 +291,8 @@ RenumberResult RenumberLog(FileObject* log, const ContestDefinition& definition,
   }
 
   OsFileSystem* fs = engine::EngineFileSystem();
-  if (fs == nullptr) return Failed(result, FileStatus(engine::kErrNotStarted), kRenumberScratchError);
+  if (fs == nullptr)
+    return Failed(result, FileStatus(engine::kErrNotStarted), kRenumberScratchError);
   const std::string scratch = RenumberScratchPath(log->path());
   // A scratch set left by an interrupted renumbering is of no use any more.
   (void)engine::EraseFileblock(scratch);

@@ -34,8 +34,8 @@ class FakeRules : public EntryRules {
     context.contest_type = 'D';
     context.own_locator = "JO43AA";
     context.focused_part = focused_part;
-    (void)korvelant::ParseReceivedExchange({"", parts[0], parts[1], parts[2]}, definition_,
-                                           context, record);
+    (void)korvelant::ParseReceivedExchange({"", parts[0], parts[1], parts[2]}, definition_, context,
+                                           record);
   }
   bool ResolveQsoPrefix(QsoRecord& record) override {
     if (record.Get(qso::kMultiPrefix).empty()) {
@@ -148,7 +148,9 @@ TEST(QsoEditFormFill, ShowsTheStoredFieldsAsTheDialogDoes) {
   r.Set(qso::kPrefixEdit, "DL1");
   f = FillQsoEditForm(r, prefixes.definition, 'D');
   EXPECT_EQ(f.prefix, "DL1");
-  EXPECT_EQ(f.prefix_caption, "Pr\xE4" "fix");
+  EXPECT_EQ(f.prefix_caption,
+            "Pr\xE4"
+            "fix");
 
   TestContest listener = MakeContest('D', {}, 0, "bc");
   listener.definition.ListenerLog = true;
@@ -180,7 +182,7 @@ TEST(QsoEditFormKeys, ModeChangesTheSignalReportsAndBandTheFrequency) {
     const char* expected;
   };
   const Case cases[] = {
-      {"CW", "59", "599"},  {"CW", "57 ", "579"}, {"CW", "599", "599"},
+      {"CW", "59", "599"},   {"CW", "57 ", "579"}, {"CW", "599", "599"},
       {"SSB", "599", "59 "}, {"FM", "579", "57 "}, {"SSB", "59 ", "59 "},
   };
   for (const Case& c : cases) {
@@ -216,16 +218,21 @@ TEST(ScoreRelevantEdit, FieldsCountOnlyWithTheirMultiplierKind) {
     bool relevant;
   };
   const Case cases[] = {
-      {"name and QTH", {2, 4, 5}, 'D', [](QsoRecord& r) { r.Set(qso::kNameQth, "Udo;Leer"); },
+      {"name and QTH",
+       {2, 4, 5},
+       'D',
+       [](QsoRecord& r) { r.Set(qso::kNameQth, "Udo;Leer"); },
        false},
       {"time", {2}, 'D', [](QsoRecord& r) { r.Set(qso::kQsoTime, 0); }, false},
       {"points alone", {2}, 'D', [](QsoRecord& r) { r.Set(qso::kPoints, 9); }, false},
       {"call without kind 10", {2}, 'D', [](QsoRecord& r) { r.Set(qso::kCall, "DL9X"); }, false},
       {"call with kind 10", {10}, 'D', [](QsoRecord& r) { r.Set(qso::kCall, "DL9X"); }, true},
-      {"DXCC prefix, kind 2", {2}, 'D', [](QsoRecord& r) { r.Set(qso::kMultiPrefix, "ON"); },
-       true},
-      {"DXCC prefix without kind 2", {4}, 'D',
-       [](QsoRecord& r) { r.Set(qso::kMultiPrefix, "ON"); }, false},
+      {"DXCC prefix, kind 2", {2}, 'D', [](QsoRecord& r) { r.Set(qso::kMultiPrefix, "ON"); }, true},
+      {"DXCC prefix without kind 2",
+       {4},
+       'D',
+       [](QsoRecord& r) { r.Set(qso::kMultiPrefix, "ON"); },
+       false},
       {"region, kind 15", {15}, 'D', [](QsoRecord& r) { r.Set(qso::kRegionCode, "26"); }, true},
       {"region, kind 12", {12}, 'D', [](QsoRecord& r) { r.Set(qso::kRegionCode, "TX"); }, true},
       {"Call2, kind 19", {19}, 'D', [](QsoRecord& r) { r.Set(qso::kCall2, "1234"); }, true},
@@ -234,9 +241,11 @@ TEST(ScoreRelevantEdit, FieldsCountOnlyWithTheirMultiplierKind) {
       {"locator, kind 6", {6}, 'D', [](QsoRecord& r) { r.Set(qso::kLocator, "JO30"); }, true},
       {"DOK tail, kind 17", {17}, 'D', [](QsoRecord& r) { r.WriteDok("ABCDEFGH"); }, true},
       {"DOK, kind 8", {8}, 'D', [](QsoRecord& r) { r.WriteDok("X12"); }, true},
-      {"prefix edit, kind 1", {1}, 'D', [](QsoRecord& r) { r.Set(qso::kPrefixEdit, "DL2"); },
-       true},
-      {"sent report", {}, 'D', [](QsoRecord& r) { r.WriteReport(QsoReport::kSent, "599002"); },
+      {"prefix edit, kind 1", {1}, 'D', [](QsoRecord& r) { r.Set(qso::kPrefixEdit, "DL2"); }, true},
+      {"sent report",
+       {},
+       'D',
+       [](QsoRecord& r) { r.WriteReport(QsoReport::kSent, "599002"); },
        true},
       {"band", {}, 'D', [](QsoRecord& r) { r.Set(qso::kBand, 'c'); }, true},
       {"mode", {}, 'D', [](QsoRecord& r) { r.Set(qso::kMode, "SSB"); }, true},
@@ -524,7 +533,6 @@ TEST_F(Correction, DeletingInASerialNumberContestKeepsTheOtherNumbers) {
   EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 4, 5}));
   ExpectScoreAsRecounted();
 }
-
 
 // ---- A crash anywhere in a deletion ----------------------------------------------------------
 

@@ -30,8 +30,7 @@ inline constexpr int32_t kFixtureContest = 7;
 inline constexpr int32_t kFixtureDay = 155869;
 
 // A contact: call, band, mode, time of day in minutes after 08:00 on kFixtureDay.
-inline QsoRecord Contact(const std::string& call, char band, const std::string& mode,
-                         int minute) {
+inline QsoRecord Contact(const std::string& call, char band, const std::string& mode, int minute) {
   QsoRecord r;
   r.Set(qso::kCall, call);
   r.Set(qso::kBand, band);

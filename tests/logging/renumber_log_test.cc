@@ -230,8 +230,8 @@ TEST_F(Renumbering, LeftoverScratchSetIsReplaced) {
   EnterMixedLog();
   ASSERT_TRUE(Renumber(contest_).status.ok());
   std::vector<std::string> calls = Calls();
-  EXPECT_EQ(calls, (std::vector<std::string>{"DL1AA", "DL5EE", "DL2BB", "DL3CC", "DL6FF",
-                                             "DL4DD"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"DL1AA", "DL5EE", "DL2BB", "DL3CC", "DL6FF", "DL4DD"}));
 }
 
 TEST_F(Renumbering, AnIndexThatMissesARecordStopsItWithoutLosingTheRecord) {
