@@ -3,10 +3,18 @@
 // question. The logging window, the QSO list and `korvelant-cli enter` (edit, delete) call these
 // with the open contest's log, rules, running score and dialogs.
 //
-// Every change that can affect the score ends in renumbering (renumber_log.h), recalculation of
-// the stored summary (Recalculate into the contest and evaluation records given) and a recount
-// of the running score. An edit that cannot affect the score (name, QTH, frequency, QSL marks,
-// date and time ...) is written back alone, and the running score follows it in memory.
+// Every change that can affect the score ends in renumbering (renumber_log.h), a recount of the
+// running score from the renumbered log and the stored summary (contest and evaluation records
+// given) written from it: ContestScore::StoreTotals stores what Recalculate would, so the log is
+// read once; without a running score Recalculate reads it. An edit that cannot affect the score
+// (name, QTH, frequency, QSL marks, date and time ...) is written back alone, and the running
+// score follows it in memory.
+//
+// A field of the dialog that is left as it was filled keeps the stored value exactly (date, time
+// and frequency do not go through their texts again). After a change of the call, a prefix
+// field left as it was filled holds the old call's prefix: the prefix found for the new call
+// stands instead. A received part emptied in the dialog clears what it had set (DOK, locator,
+// region, member number), as a fresh entry starts from a clear record.
 //
 // The edit dialog:
 //   "Nummer:   " + QsoNo; eCall; eCall2 (caption "Call2", listener logs only, where the
