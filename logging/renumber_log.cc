@@ -105,13 +105,16 @@ std::vector<QsoRecord> Renumbered(const std::vector<QsoRecord>& contacts,
 // Builds the file set `name` with the QSO log's definition holding `records` in this order
 // (record i gets record number i + 1), durable and closed. The indexes are built from keys
 // sorted beforehand, so that every B-tree receives its entries in order and its working pages
-// stay in the page cache; nothing is synced until the set is closed.
+// stay in the page cache; nothing is synced until the set is closed. *created tells whether the
+// files were created (a set in use by someone else is neither emptied nor created).
 int BuildFileSet(const std::string& name, const FileDefinition& definition,
-                 const std::vector<QsoRecord>& records, Progress& progress) {
+                 const std::vector<QsoRecord>& records, Progress& progress, bool* created) {
   std::vector<engine::KeyDefinition> keys;
   for (const KeyDefinition& k : definition.keys) keys.push_back({k.length, k.duplicates});
+  *created = false;
   int error = engine::CreateFileblock(name, definition.record_length, keys);
   if (error != 0) return error;
+  *created = true;
   engine::Fileblock* fb = nullptr;
   error = engine::OpenFileblock(name, false, &fb);
   if (error != 0) return error;
@@ -293,12 +296,12 @@ RenumberResult RenumberLog(FileObject* log, const ContestDefinition& definition,
   OsFileSystem* fs = engine::EngineFileSystem();
   if (fs == nullptr)
     return Failed(result, FileStatus(engine::kErrNotStarted), kRenumberScratchError);
+  // A scratch set left by an interrupted renumbering is of no use any more: creating the set
+  // replaces it, unless someone has it open (the engine's lock), which fails the renumbering.
   const std::string scratch = RenumberScratchPath(log->path());
-  // A scratch set left by an interrupted renumbering is of no use any more.
-  (void)engine::EraseFileblock(scratch);
-  FileDefinition definition_of_log = log->definition();
-  if (int e = BuildFileSet(scratch, definition_of_log, renumbered, progress); e != 0) {
-    (void)engine::EraseFileblock(scratch);
+  bool created = false;
+  if (int e = BuildFileSet(scratch, log->definition(), renumbered, progress, &created); e != 0) {
+    if (created) (void)engine::EraseFileblock(scratch);
     return Failed(result, FileStatus(e), kRenumberScratchError);
   }
 

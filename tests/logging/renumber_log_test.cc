@@ -17,6 +17,7 @@
 #include "multiplier_fixtures.h"
 #include "qso_log_fixture.h"
 #include "storage/fileobjects/file_object.h"
+#include "storage/files/module_file_set.h"
 
 namespace korvelant {
 namespace {
@@ -212,6 +213,28 @@ TEST_F(Renumbering, SerialNumberContestEmptiesAnEmptyLogCompletely) {
   EXPECT_EQ(slots, 1);
   // A new QSO is the first again.
   EXPECT_EQ(Insert(Contact("DL2BB", 'b', "CW", 1)).Get(qso::kRecordNo), 1);
+}
+
+TEST_F(Renumbering, ScratchSetInUseIsLeftAloneAndTheLogUnchanged) {
+  FileObject* other = nullptr;
+  ASSERT_TRUE(AcquireFile(dir_, ModuleFile::kQsoScratch, &other).ok());
+  other->ClearBuffer();
+  ASSERT_TRUE(Contact("DL9ZZ", 'b', "CW", 1).CopyTo(other->work_buffer()));
+  ASSERT_TRUE(other->InsertCurrent().ok());
+  EnterMixedLog();
+  const std::vector<QsoRecord> before = Records();
+  const RenumberResult r = Renumber(contest_);
+  EXPECT_FALSE(r.status.ok());
+  EXPECT_FALSE(r.rewritten);
+  EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{kRenumberScratchError});
+  EXPECT_EQ(Records(), before);
+  // The other user's record is still there.
+  int64_t count = 0;
+  ASSERT_TRUE(other->CountRecords(&count).ok());
+  EXPECT_EQ(count, 1);
+  ASSERT_TRUE(ReleaseFile(other).ok());
+  // Free again, the scratch name serves the next renumbering.
+  EXPECT_TRUE(Renumber(contest_).rewritten);
 }
 
 TEST_F(Renumbering, LeftoverScratchSetIsReplaced) {
