@@ -15,7 +15,8 @@
 // from it: the old log, whole. A crash inside step 2 leaves the new data file without an index:
 // the new log, whole, once the open has rebuilt its index. The data file alone decides which,
 // and it is replaced by one rename. A failure before step 2 removes the scratch set and leaves
-// the log as it was; a scratch set left by a crash is removed by the next renumbering.
+// the log as it was; a scratch set left by a crash is replaced by the next renumbering (one that
+// someone has open is left alone, and that renumbering fails).
 //
 // A renumbering that would give every record the bytes it already has (the usual case after
 // deleting the last QSO, or at closing a log that is in order) writes nothing at all.
