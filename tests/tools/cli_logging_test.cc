@@ -293,6 +293,31 @@ TEST_F(CliLogging, ScoreCloseAndRecalcPrintTheRunningAndTheStoredTotals) {
   EXPECT_EQ(Run({"recalc", "1", "2"}).status, 64);
 }
 
+TEST_F(CliLogging, SavedQsosCarryTheirNewMultiplierMarks) {
+  // Type 'U' counts DOKs on 80 m and 40 m and shows a new DOK in its first extra column.
+  CliRun created = Run({"new-contest", "U", "1", "--title", "Test U", "--call", "DL1XYZ", "--dok",
+                        "U01", "--postcode", "26121", "--place", "Oldenburg", "--computer-time",
+                        "utc", "--extra", "party=no"});
+  ASSERT_EQ(created.status, 0);
+  ASSERT_EQ(created.out.back(), "created 1");
+  CliRun run = Run({"enter", "1", "--clock", "03.10.2026 08:15:00"},
+                   "call=DL1ABC r2=I05\ncall=DL2ABC r2=I05\ncall=DL3ABC r2=I07\nscore\n");
+  EXPECT_EQ(run.status, 0);
+  using Lines = std::vector<std::string>;
+  const Lines score = LinesOf(run, "4");
+  ASSERT_EQ(score.size(), 5u);
+  EXPECT_EQ(score[0].rfind("score band=b qso=3 multi=", 0), 0u) << score[0];
+  EXPECT_EQ(score[1], "score band=c qso=0 multi=0 points=0");  // every column of the band table
+  EXPECT_EQ(score[3], "score matrix=I05:worked,I07:worked");
+
+  CliRun log = Run({"log", "1"});
+  ASSERT_EQ(log.out.size(), 3u);
+  const Lines marks = {"mark1=I05", "mark1=", "mark1=I07"};
+  for (size_t i = 0; i < marks.size(); ++i) {
+    EXPECT_NE(log.out[i].find(" " + marks[i] + " "), std::string::npos) << log.out[i];
+  }
+}
+
 TEST_F(CliLogging, EditDeleteListAndEvaluateWorkOnTheStoredQsos) {
   CreateNordsee();
   const std::string script =
