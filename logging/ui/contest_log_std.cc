@@ -18,6 +18,8 @@
 #include "logging/contest_entry_rules.h"
 #include "logging/qso_list_rows.h"
 #include "logging/score.h"
+#include "logging/ui/age_chart_window.h"
+#include "logging/ui/qso_list_window.h"
 #include "radio/band.h"
 #include "suite/prefix_store.h"
 
@@ -127,6 +129,30 @@ TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord conte
   }
   buttons->insertStretch(6, 1);
   outer->addLayout(buttons);
+  // The second row: the lists and corrections of logged QSOs.
+  auto* list_buttons = new QHBoxLayout;
+  btnListe_ = new QPushButton(Lang("QSO-Liste [F12]", "QSO list [F12]"), this);
+  btnSuche_ = new QPushButton(Lang("Call suchen [F4]", "Find call [F4]"), this);
+  btnBandlog_ = new QPushButton(Lang("Band-Log [F3]", "Band log [F3]"), this);
+  btnAendern_ = new QPushButton(Lang("\xC4ndern [ET]", "Edit [Enter]"), this);
+  btnLoeschen_ = new QPushButton(Lang("L\xF6schen [Entf]", "Delete [Del]"), this);
+  btnAuswertung_ = new QPushButton(Lang("\xDC" "bersicht [F11]", "Overview [F11]"), this);
+  for (QPushButton* b :
+       {btnListe_, btnSuche_, btnBandlog_, btnAendern_, btnLoeschen_, btnAuswertung_}) {
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAccessibleName(b->text());
+    list_buttons->addWidget(b);
+  }
+  list_buttons->addStretch(1);
+  btnAuswertung_->setVisible(definition_.EvaluationButton);
+  outer->addLayout(list_buttons);
+  connect(btnListe_, &QPushButton::clicked, this, [this] { OpenList(QsoListMode::kAllQsos); });
+  connect(btnSuche_, &QPushButton::clicked, this, [this] { OpenList(QsoListMode::kCallSearch); });
+  connect(btnBandlog_, &QPushButton::clicked, this, [this] { OpenList(QsoListMode::kBandLog); });
+  connect(btnAendern_, &QPushButton::clicked, this, [this] { EditGridQso(); });
+  connect(btnLoeschen_, &QPushButton::clicked, this, [this] { DeleteGridQso(); });
+  connect(btnAuswertung_, &QPushButton::clicked, this, [this] { ShowEvaluation(); });
   connect(btnClear_, &QPushButton::clicked, this, [this] { Clear(); });
   connect(btnMode_, &QPushButton::clicked, this, [this] { ChooseMode(); });
   connect(btnBand_, &QPushButton::clicked, this, [this] { ChooseBand(); });
@@ -317,7 +343,10 @@ void TContestLogStd::BuildGrid() {
     const int character = QFontMetrics(grid_->Grid()->font()).horizontalAdvance(QLatin1Char('0'));
     return column < static_cast<int>(widths.size()) ? widths[column] * character + 8 : 0;
   };
-  grid_->OnBefore_Loesch = [] { return false; };  // deleting is not offered in this window yet
+  // Del deletes through the session (its own question), never through the grid's generic one.
+  grid_->OnBefore_Loesch = [] { return false; };
+  grid_->OnBrowEnter = [this] { EditGridQso(); };
+  grid_->OnBrowDoppelKlick = [this] { EditGridQso(); };
   // Esc in the grid goes back to the entry.
   connect(grid_, &TqvBrow::closeRequested, this, [this] { FocusField(EntryField::kCall); });
   grid_->Grid()->installEventFilter(this);
@@ -338,9 +367,11 @@ FileStatus TContestLogStd::OpenContestLog() {
 
 void TContestLogStd::ShowFocusState(bool in_list) {
   // Entry state: the entry buttons work; list state: they rest and the heading says how back.
-  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_, btnNotiz_}) {
+  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_, btnNotiz_,
+                         btnListe_, btnSuche_, btnAuswertung_}) {
     b->setEnabled(!in_list);
   }
+  for (QPushButton* b : {btnBandlog_, btnAendern_, btnLoeschen_}) b->setEnabled(in_list);
   const std::string heading =
       in_list ? LanguageText("Contest-Logbuch (ESC: zur\xFC" "ck zur Eingabe)",
                              "Contest-logbook (ESC: return to entry)")
@@ -619,6 +650,78 @@ void TContestLogStd::ContestNote() {
   }
 }
 
+void TContestLogStd::OpenList(QsoListMode mode) {
+  if (!session_->is_open()) return;
+  const bool changed = OpenQsoList(*session_, mode, list_geometry_, this);
+  activateWindow();
+  if (changed) AfterCorrection(0);
+  // After the list of all QSOs and the band log the entry starts afresh.
+  if (mode != QsoListMode::kCallSearch) {
+    Clear();
+  } else {
+    FocusField(EntryField::kCall);
+  }
+}
+
+void TContestLogStd::EditGridQso() {
+  const int32_t recno = grid_->CurrentRecordNumber();
+  if (!session_->is_open() || recno <= 0) return;
+  const CorrectionResult result = EditQsoWithDialog(*session_, recno, this);
+  activateWindow();
+  if (result.changed) AfterCorrection(result.record_no > 0 ? result.record_no : recno);
+  grid_->Grid()->setFocus();
+}
+
+void TContestLogStd::DeleteGridQso() {
+  const int32_t recno = grid_->CurrentRecordNumber();
+  if (!session_->is_open() || recno <= 0) return;
+  const CorrectionResult result = session_->DeleteQso(recno);
+  activateWindow();
+  if (!result.changed) return;
+  AfterCorrection(0);
+  FocusField(EntryField::kCall);
+}
+
+void TContestLogStd::AfterCorrection(int32_t record_no) {
+  if (record_no > 0 && grid_->OnKeyOfRecord) {
+    grid_->Reposition(grid_->OnKeyOfRecord(grid_->CurrentKeyNumber(), record_no), record_no);
+  } else {
+    grid_->Refresh();
+  }
+  // The session prepared a new entry: the numbers may have changed.
+  Apply(session_->View());
+}
+
+void TContestLogStd::ShowEvaluation() {
+  if (!session_->is_open()) return;
+  ShowAgeEvaluation(contest_, session_->log(), chart_geometry_, this);
+  activateWindow();
+  FocusField(EntryField::kCall);
+}
+
+bool TContestLogStd::HandleListKey(QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_F12:
+      OpenList(QsoListMode::kAllQsos);
+      return true;
+    case Qt::Key_W:
+      if (!(key->modifiers() & Qt::AltModifier)) return false;
+      OpenList(QsoListMode::kAllQsos);
+      return true;
+    case Qt::Key_F4:
+      OpenList(QsoListMode::kCallSearch);
+      return true;
+    case Qt::Key_F3:
+      OpenList(QsoListMode::kBandLog);
+      return true;
+    case Qt::Key_F11:
+      if (contest_.Get(contest::kContestType) == 'P') ShowEvaluation();
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TContestLogStd::Tick() {
   if (!session_->is_open()) return;
   const EntryView view = session_->ClockTick();
@@ -638,6 +741,15 @@ void TContestLogStd::Tick() {
 }
 
 bool TContestLogStd::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && session_->is_open() &&
+      (watched == grid_->Grid() || qobject_cast<TqvEdit*>(watched))) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == grid_->Grid() && key->key() == Qt::Key_Delete) {
+      DeleteGridQso();
+      return true;
+    }
+    if (HandleListKey(key)) return true;
+  }
   if (watched == grid_->Grid() &&
       (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     ShowFocusState(event->type() == QEvent::FocusIn);
@@ -738,7 +850,13 @@ void TContestLogStd::Finish() {
   if (session_ && session_->is_open()) {
     // The session stores the totals into its records as it closes; they go back to the list.
     (void)session_->Close();
+    // The note window's place is the window's own (F6); the session's record does not know it.
+    const ContestRecord window_record = contest_;
     contest_ = session_->contest();
+    for (const auto& field :
+         {contest::kNoteTop, contest::kNoteLeft, contest::kNoteWidth, contest::kNoteHeight}) {
+      contest_.Set(field, window_record.Get(field));
+    }
     evaluation_ = session_->evaluation();
   }
 }

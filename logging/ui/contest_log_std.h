@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "catalogue/contest_definition.h"
@@ -18,6 +19,7 @@
 #include "controls/tqv_brow.h"
 #include "controls/tqv_edit.h"
 #include "logging/contest_log_session.h"
+#include "logging/qso_list_rows.h"
 
 namespace korvelant {
 
@@ -67,6 +69,15 @@ class TContestLogStd : public QDialog {
   QLabel* NumberLabel() const { return lNummer_; }
   QPushButton* CloseButton() const { return btnEnde_; }
   QPushButton* NoteButton() const { return btnNotiz_; }
+  QPushButton* EvaluationButton() const { return btnAuswertung_; }
+
+  // The QSO lists and corrections, as their keys run them: the list of a mode (F12, F4, F3),
+  // the edit dialog and the deletion of the grid's current QSO (Enter or a double click, Del in
+  // the grid), the age overview (F11).
+  void OpenList(QsoListMode mode);
+  void EditGridQso();
+  void DeleteGridQso();
+  void ShowEvaluation();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,6 +102,9 @@ class TContestLogStd : public QDialog {
   void ToggleQsl();
   void ToggleNameQth();
   void ContestNote();
+  // After a correction: the grid on `record_no` (0: where it was) and the prepared entry shown.
+  void AfterCorrection(int32_t record_no);
+  bool HandleListKey(QKeyEvent* key);
   void Tick();
   void ShowLastQso();
   void ShowFocusState(bool in_list);
@@ -140,6 +154,15 @@ class TContestLogStd : public QDialog {
   QPushButton* btnQsl_ = nullptr;
   QPushButton* btnNameqth_ = nullptr;
   QPushButton* btnNotiz_ = nullptr;
+  QPushButton* btnListe_ = nullptr;
+  QPushButton* btnSuche_ = nullptr;
+  QPushButton* btnBandlog_ = nullptr;
+  QPushButton* btnAendern_ = nullptr;
+  QPushButton* btnLoeschen_ = nullptr;
+  QPushButton* btnAuswertung_ = nullptr;
+  // Where the QSO list and the overview stood, while the window is open.
+  std::optional<QRect> list_geometry_;
+  std::optional<QRect> chart_geometry_;
   QPushButton* btnEnde_ = nullptr;
   QTimer clock_timer_;
 };
