@@ -361,6 +361,7 @@ FileStatus TContestLogStd::OpenContestLog() {
   Apply(view);
   Tick();
   clock_timer_.start();
+  ShowFocusState(false);  // the window opens in the entry state
   FocusField(view.focus);
   return FileStatus::Ok();
 }

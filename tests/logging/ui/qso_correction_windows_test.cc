@@ -139,7 +139,21 @@ TEST_F(QsoCorrectionWindowsTest, DelInTheGridAnsweredNoKeepsTheQsoYesDeletesIt) 
 TEST_F(QsoCorrectionWindowsTest, EnterInTheGridEditsTheCurrentQso) {
   RunLogging([this](TContestLogStd* w) {
     LogTwo(w);
+    auto button = [w](const QString& caption) -> QPushButton* {
+      for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        if (b->text() == caption) return b;
+      }
+      return nullptr;
+    };
+    QPushButton* edit = button(QString::fromUtf8("Ändern [ET]"));
+    QPushButton* list = button(QStringLiteral("QSO-Liste [F12]"));
+    ASSERT_TRUE(edit && list);
+    // Editing belongs to the grid: its button works only while the grid has the focus.
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_TRUE(list->isEnabled());
     QTest::keyClick(Focused(), Qt::Key_F5);
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_FALSE(list->isEnabled());
     OnModal<Teingabecontstd2>([](Teingabecontstd2* d) {
       EXPECT_EQ(d->Field(EntryField::kCall)->text(), QStringLiteral("DK2AB"));
       Type(d->Field(EntryField::kQTH), QStringLiteral("Emden"));
@@ -218,7 +232,8 @@ TEST_F(QsoCorrectionWindowsTest, PicturesOfTheListAndTheEditDialogInEnglish) {
       EXPECT_FALSE(SaveScreenshot(list, QStringLiteral("qso_list_en")).isEmpty());
       QTest::keyClick(list->Grid()->Grid(), Qt::Key_Escape);
     });
-    QTest::keyClick(Focused(), Qt::Key_F12);
+    // Alt+W opens the same list as F12.
+    QTest::keyClick(Focused(), Qt::Key_W, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   });
 }
