@@ -121,15 +121,15 @@ TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord conte
   btnNameqth_ = new QPushButton(Lang("Name/QTH ein/aus [F9]", "Name/QTH on/off [F9]"), this);
   btnNotiz_ = new QPushButton(Lang("Notiz [F6]", "Note [F6]"), this);
   btnEnde_ = new QPushButton(Lang("Schlie\xDF" "en [Alt+F4]", "Close [Alt+F4]"), this);
-  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_, btnNotiz_, btnEnde_}) {
+  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_, btnEnde_}) {
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAccessibleName(b->text());
     buttons->addWidget(b);
   }
-  buttons->insertStretch(6, 1);
+  buttons->insertStretch(5, 1);
   outer->addLayout(buttons);
-  // The second row: the lists and corrections of logged QSOs.
+  // The second row: the lists and corrections of logged QSOs, and the contest note.
   auto* list_buttons = new QHBoxLayout;
   btnListe_ = new QPushButton(Lang("QSO-Liste [F12]", "QSO list [F12]"), this);
   btnSuche_ = new QPushButton(Lang("Call suchen [F4]", "Find call [F4]"), this);
@@ -137,8 +137,8 @@ TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord conte
   btnAendern_ = new QPushButton(Lang("\xC4ndern [ET]", "Edit [Enter]"), this);
   btnLoeschen_ = new QPushButton(Lang("L\xF6schen [Entf]", "Delete [Del]"), this);
   btnAuswertung_ = new QPushButton(Lang("\xDC" "bersicht [F11]", "Overview [F11]"), this);
-  for (QPushButton* b :
-       {btnListe_, btnSuche_, btnBandlog_, btnAendern_, btnLoeschen_, btnAuswertung_}) {
+  for (QPushButton* b : {btnListe_, btnSuche_, btnBandlog_, btnAendern_, btnLoeschen_,
+                         btnAuswertung_, btnNotiz_}) {
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAccessibleName(b->text());

@@ -238,17 +238,18 @@ TEST_F(QsoCorrectionWindowsTest, PicturesOfTheListAndTheEditDialogInEnglish) {
   });
 }
 
-// A contest of the Februar-QSO-Party, whose received exchange is the operator's age, stored
-// straight into the contest file (the edition's dialog creates only its own type).
-int32_t AddPartyContest(FileObject* contests, int32_t start_date) {
+// A contest of another type than the edition's, stored straight into the contest file (the
+// edition's dialog creates only its own type).
+int32_t AddContest(FileObject* contests, char type, int participation, int32_t start_date) {
   contests->ClearBuffer();
   ContestRecord c;
-  c.Set(contest::kContestType, 'P');
-  c.Set(contest::kContestTitle, "Party");
+  c.Set(contest::kContestType, type);
+  c.Set(contest::kContestTitle, "Test");
   c.Set(contest::kOwnCall, "DL0ABC");
+  c.Set(contest::kOwnDok, "A01");
   c.Set(contest::kStartDate, start_date);
   c.Set(contest::kEndDate, start_date);
-  c.Set(contest::kParticipationType, 1);
+  c.Set(contest::kParticipationType, participation);
   c.Set(contest::kDateAuto, true);
   c.Set(contest::kTimeAuto, true);
   if (!c.CopyTo(contests->work_buffer()) || !contests->InsertCurrent().ok()) return 0;
@@ -257,7 +258,8 @@ int32_t AddPartyContest(FileObject* contests, int32_t start_date) {
 }
 
 TEST_F(QsoCorrectionWindowsTest, F11ShowsTheAgeChartOfAPartyContest) {
-  const int32_t number = AddPartyContest(module_->contests(), CurrentClock().Today());
+  // The Februar-QSO-Party: its received exchange is the operator's age.
+  const int32_t number = AddContest(module_->contests(), 'P', 1, CurrentClock().Today());
   ASSERT_GT(number, 0);
   std::vector<std::pair<int, int32_t>> one_year, five_years;
   QString title;
@@ -286,6 +288,52 @@ TEST_F(QsoCorrectionWindowsTest, F11ShowsTheAgeChartOfAPartyContest) {
   // With 5-year steps 33 and 35 share a bucket; 95 stays in "90 und mehr".
   EXPECT_EQ(five_years, (Buckets{{35, 2}, {90, 1}}));
   EXPECT_EQ(title, QStringLiteral("Anzahl QSO pro Lebensalter (5-Jahres-Schritte)"));
+}
+
+// The logging window of a DXCC contest (IPARC: DOK and DXCC columns), a locator contest (Nordic
+// Activity) and a listener log (Februar-QSO-Party, SWL class), in both languages.
+TEST_F(QsoCorrectionWindowsTest, PicturesOfDxccLocatorAndListenerContests) {
+  struct Case {
+    char type;
+    int participation;
+    const char* name;
+    const char* call;
+    const char* exchange;
+  };
+  const Case cases[] = {{'Z', 1, "dxcc", "OH1AB", "A05"},
+                        {'N', 1, "locator", "OH1AB", "KP20AB"},
+                        {'P', 3, "swl", "DL1ABC", "33"}};
+  for (const int language : {kLanguageGerman, kLanguageEnglish}) {
+    SetInterfaceLanguage(language);
+    for (const Case& c : cases) {
+      const int32_t number =
+          AddContest(module_->contests(), c.type, c.participation, CurrentClock().Today());
+      ASSERT_GT(number, 0) << c.name;
+      OnModal<TContestLogStd>([&](TContestLogStd* w) {
+        w->resize(1280, 800);
+        const bool listener = w->session().definition().ListenerLog;
+        EXPECT_EQ(listener, c.type == 'P') << c.name;
+        EXPECT_EQ(w->Field(EntryField::kCall2)->isVisible(), listener) << c.name;
+        QTest::keyClicks(Focused(), QString::fromLatin1(c.call));
+        for (int i = 0; i < 10 && Focused() != w->Field(EntryField::kRSTr2) &&
+                        Focused() != w->Field(EntryField::kCall2);
+             ++i) {
+          QTest::keyClick(Focused(), Qt::Key_Return);
+        }
+        if (Focused() == w->Field(EntryField::kRSTr2)) {
+          QTest::keyClicks(Focused(), QString::fromLatin1(c.exchange));
+        }
+        ExpectAllNamed(w, c.name);
+        const QString suffix = language == kLanguageGerman ? QStringLiteral("_de")
+                                                           : QStringLiteral("_en");
+        EXPECT_FALSE(
+            SaveScreenshot(w, QStringLiteral("logging_") + QLatin1String(c.name) + suffix)
+                .isEmpty());
+        w->close();
+      });
+      ASSERT_TRUE(ShowContestLog(*module_, number)) << c.name;
+    }
+  }
 }
 
 TEST_F(QsoCorrectionWindowsTest, TheOverviewWithoutStartDateSaysSoAndDoesNotOpen) {
