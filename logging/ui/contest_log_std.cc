@@ -304,7 +304,8 @@ void TContestLogStd::BuildScoreArea(QWidget* area) {
     for (int c = 0; c < kMatrixColumns; ++c) {
       auto* cell = new QLabel(QStringLiteral("."), matrix_area_);
       cell->setFont(small);
-      cell->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("WWWW")));
+      // Room for a DOK or a locator square; a longer value widens its column.
+      cell->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("0000")));
       cell->setMinimumHeight(QFontMetrics(small).height());
       cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       matrix_[r][c] = cell;
