@@ -188,9 +188,21 @@ void TContestLogStd::BuildEntryArea(QWidget* area) {
       {EntryField::kQTH, nullptr, 12},   {EntryField::kDatum, &lDatum_, 10},
       {EntryField::kZeit, &lZeit_, 8},   {EntryField::kMode, nullptr, 6},
   };
+  // A listener log has two station rows: the first station with its report, and below it the
+  // second station with its report, each field under its twin.
+  const bool listener = definition_.ListenerLog;
+  auto second_station = [listener](EntryField field) {
+    return listener && (field == EntryField::kCall2 || field == EntryField::kRSTr1 ||
+                        IsReceivedPart(field));
+  };
+  const int label_row = listener ? 4 : 2;
   const QFontMetrics metrics(font());
   int column = 0;
+  int second_column = 0;
   for (const Slot& slot : row_slots) {
+    const bool second = second_station(slot.field);
+    const int row = second ? 2 : 0;
+    const int at = second ? second_column++ : column++;
     const size_t i = Index(slot.field);
     auto* edit = new TqvEdit(area);
     edit->setObjectName(QString::fromLatin1(ControlName(slot.field).data(),
@@ -202,19 +214,18 @@ void TContestLogStd::BuildEntryArea(QWidget* area) {
     caption->setBuddy(edit);
     edits_[i] = edit;
     captions_[i] = caption;
-    grid->addWidget(caption, 0, column);
-    grid->addWidget(edit, 1, column);
+    grid->addWidget(caption, row, at);
+    grid->addWidget(edit, row + 1, at);
     if (slot.stand_in) {
       *slot.stand_in = new QLabel(area);
       (*slot.stand_in)->setFrameShape(QFrame::Panel);
       (*slot.stand_in)->setFrameShadow(QFrame::Sunken);
-      grid->addWidget(*slot.stand_in, 1, column);
+      grid->addWidget(*slot.stand_in, row + 1, at);
     }
     const EntryField field = slot.field;
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
       if (!filling_) Typed(field, text);
     });
-    ++column;
   }
   // Labels of the row below: number, band, mode, QSL mark, partner name, hint.
   auto label = [&](QLabel** target, const QString& name, int row, int col, int span) {
@@ -222,12 +233,12 @@ void TContestLogStd::BuildEntryArea(QWidget* area) {
     (*target)->setAccessibleName(name);
     grid->addWidget(*target, row, col, 1, span);
   };
-  label(&lNummer_, QStringLiteral("QSO"), 2, 0, 1);
-  label(&lband_, QStringLiteral("Band"), 2, 1, 2);
-  label(&lMode_, QStringLiteral("Mode"), 2, 3, 2);
-  label(&lQSLs_, QStringLiteral("QSL"), 2, 5, 3);
-  label(&lcallname_, QStringLiteral("QSO-Partner"), 2, 8, 4);
-  label(&lenter_, Lang("Hinweis", "Hint"), 2, 12, 4);
+  label(&lNummer_, QStringLiteral("QSO"), label_row, 0, 1);
+  label(&lband_, QStringLiteral("Band"), label_row, 1, 2);
+  label(&lMode_, QStringLiteral("Mode"), label_row, 3, 2);
+  label(&lQSLs_, QStringLiteral("QSL"), label_row, 5, 3);
+  label(&lcallname_, QStringLiteral("QSO-Partner"), label_row, 8, 4);
+  label(&lenter_, Lang("Hinweis", "Hint"), label_row, 12, 4);
   QFont bold = lband_->font();
   bold.setBold(true);
   for (QLabel* l : {lNummer_, lband_, lMode_, lQSLs_}) l->setFont(bold);

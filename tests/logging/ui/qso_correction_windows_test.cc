@@ -314,6 +314,15 @@ TEST_F(QsoCorrectionWindowsTest, PicturesOfDxccLocatorAndListenerContests) {
         const bool listener = w->session().definition().ListenerLog;
         EXPECT_EQ(listener, c.type == 'P') << c.name;
         EXPECT_EQ(w->Field(EntryField::kCall2)->isVisible(), listener) << c.name;
+        if (listener) {
+          // Two station rows: the second station stands under the first, its report beside it.
+          QWidget* call = w->Field(EntryField::kCall);
+          QWidget* call2 = w->Field(EntryField::kCall2);
+          EXPECT_EQ(call2->x(), call->x());
+          EXPECT_GT(call2->y(), call->y());
+          EXPECT_EQ(w->Field(EntryField::kRSTr2)->y(), call2->y());
+          EXPECT_EQ(w->Field(EntryField::kRSTs2)->y(), call->y());
+        }
         QTest::keyClicks(Focused(), QString::fromLatin1(c.call));
         for (int i = 0; i < 10 && Focused() != w->Field(EntryField::kRSTr2) &&
                         Focused() != w->Field(EntryField::kCall2);
