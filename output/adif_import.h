@@ -26,8 +26,10 @@
 namespace korvelant {
 
 class ContestLogSession;
+class QsoRecord;
 
-// Texts of the dialog.
+// The logging window's button that opens the dialog, and the texts of the dialog.
+inline constexpr char kAdifImportButtonCaption[] = "Import von ADIF-Dateien";
 inline constexpr char kAdifImportCaption[] = "ADIF-Import";
 inline constexpr char kAdifFileMissing[] = "Datei existiert nicht";
 inline constexpr char kAdifOpenFilter[] = "ADIF-Datei (*.adi, *.adif)|*.ADI;*.ADIF";
@@ -36,6 +38,17 @@ inline constexpr char kAdifNoCheckCaption[] =
     "keine Mode/Band-\xDC"
     "berpr\xFC"
     "fung";
+inline constexpr char kAdifImportIntro[] =
+    "Mit dieser Funktion k\xF6nnen ADIF-Dateien anderer Logb\xFC"
+    "cher eingelesen werden.";
+inline constexpr char kAdifChooseFileCaption[] = "ADIF-Datei ausw\xE4hlen";
+inline constexpr char kAdifMappingPage[] = "Feldzuordnung";
+inline constexpr char kAdifMappingHint[] =
+    "Ziehen Sie mit der Maus die gew\xFCnschten Eintr\xE4ge aus der linken in die rechte Liste.";
+inline constexpr char kAdifTagListCaption[] = "Felder der ADIF-Datei";
+inline constexpr char kAdifFieldListCaption[] = "Felder im Log";
+inline constexpr char kAdifStartCaption[] = "Start";
+inline constexpr char kAdifCancelCaption[] = "Abbruch";
 
 // What an item of the field list stands for.
 enum class AdifLogField {
@@ -137,6 +150,10 @@ std::string AdifFrequencyText(std::string_view freq, std::string_view band);
 struct AdifImportOptions {
   bool no_check = false;    // "keine Mode/Band-Überprüfung"
   size_t batch_size = 500;  // QSOs saved between two flushes of the QSO log (0 counts as 1)
+  // Sees every QSO as stored, right after its insert and before the next record is entered (the
+  // logging window counts it into its score there, so that the multipliers of later records are
+  // judged against it). May be empty.
+  std::function<void(const QsoRecord&)> saved;
 };
 
 struct AdifImportCounts {

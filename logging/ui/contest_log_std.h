@@ -64,6 +64,11 @@ class TContestLogStd : public QDialog {
   QLabel* QslLabel() const { return lQSLs_; }
   QLabel* NumberLabel() const { return lNummer_; }
   QPushButton* CloseButton() const { return btnEnde_; }
+  QPushButton* AdifImportButton() const { return btnAdifImport_; }
+
+  // "Import von ADIF-Dateien": TFormadifimport on the open session with the clock at rest; the
+  // imported QSOs count into the score as they are stored, and the grid shows them afterwards.
+  void btnAdifImportClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,6 +142,7 @@ class TContestLogStd : public QDialog {
   QPushButton* btnQsl_ = nullptr;
   QPushButton* btnNameqth_ = nullptr;
   QPushButton* btnEnde_ = nullptr;
+  QPushButton* btnAdifImport_ = nullptr;
   QTimer clock_timer_;
 };
 
