@@ -129,7 +129,7 @@ bool DragTag(TFormadifimport* f, const QString& tag, int row) {
 }
 
 // Lower-case tags, a comment and a header as another logbook writes them; the DOK under a tag of
-// its own. Two good QSOs, a duplicate, a band on which the contest is not held and a mode it
+// its own. Three good QSOs (two with the same DOK), a duplicate, a band on which the contest is not held and a mode it
 // does not allow.
 constexpr char kOtherLogbook[] =
     "# written by another logbook\n"
@@ -139,6 +139,8 @@ constexpr char kOtherLogbook[] =
     "<call:5>DK2XY <qso_date:8>20260901 <time_on:4>1217 <freq:5>3.650 <mode:3>SSB "
     "<rst_sent:2>59 <rst_rcvd:2>57 <srx_string:3>I12 <eor>\n"
     "<call:6>DL1ABC <qso_date:8>20260901 <time_on:4>1219 <band:3>80m <mode:2>CW "
+    "<srx_string:3>I05 <eor>\n"
+    "<call:6>DL5EEE <qso_date:8>20260901 <time_on:4>1220 <band:3>80m <mode:2>CW "
     "<srx_string:3>I05 <eor>\n"
     "<call:6>DL3CCC <qso_date:8>20260901 <time_on:4>1221 <band:3>20m <mode:2>CW "
     "<srx_string:3>I07 <eor>\n"
@@ -174,13 +176,18 @@ class FormAdifImportTest : public ::testing::Test {
     OnModal<TEingContestStd>([](TEingContestStd* d) { FillConfig(d); });
     ASSERT_FALSE(ShowContestConfig(*module_, ConfigMode::kNew));
     auto c = ContestRecord::FromBytes(module_->contests()->work_buffer());
+    contest_number_ = c->Get(contest::kContestNumber);
+    Reopen(handle);
+  }
+  // The logging window of the same contest once more.
+  void Reopen(const std::function<void(TContestLogStd*)>& handle) {
     bool ran = false;
     OnModal<TContestLogStd>([&](TContestLogStd* w) {
       handle(w);
       ran = true;
       w->close();
     });
-    EXPECT_TRUE(ShowContestLog(*module_, c->Get(contest::kContestNumber)));
+    EXPECT_TRUE(ShowContestLog(*module_, contest_number_));
     EXPECT_TRUE(ran);
   }
 
@@ -191,11 +198,14 @@ class FormAdifImportTest : public ::testing::Test {
   ScopedInterfaceLanguage language_;
   std::string dir_;
   std::string adif_;
+  int32_t contest_number_ = 0;
   std::unique_ptr<ContestModule> module_;
 };
 
 TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughTheEntryCycle) {
-  RunLogging([this](TContestLogStd* w) {
+  QString score_after;
+  QStringList band_after;
+  RunLogging([&](TContestLogStd* w) {
     ASSERT_NE(w->AdifImportButton(), nullptr);
     EXPECT_EQ(w->AdifImportButton()->accessibleName(), QStringLiteral("Import von ADIF-Dateien"));
     const QString score_before = w->ScoreLabel()->text();
@@ -243,7 +253,7 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
       f->StartButton()->click();
       EXPECT_FALSE(f->isVisible());
       ASSERT_TRUE(f->result().has_value());
-      EXPECT_EQ(f->Progress()->value(), 5);
+      EXPECT_EQ(f->Progress()->value(), 6);
     });
     // Alt+I from the entry row, as the button's underlined letter says.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
@@ -253,11 +263,11 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
     // The duplicate said so as it does while typing; the counts come last.
     ASSERT_FALSE(dialogs_.Texts().empty());
     EXPECT_EQ(dialogs_.Texts().back(),
-              "2 Datens\xE4tze importiert\r\n1 Calls doppelt\r\n"
+              "3 Datens\xE4tze importiert\r\n1 Calls doppelt\r\n"
               "1 fehlende oder falsche Bandangaben\r\n1 fehlende oder falsche Modeangaben");
 
     const std::vector<QsoRecord> q = StoredQsos(w);
-    ASSERT_EQ(q.size(), 2u);
+    ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(q[0].Get(qso::kCall), "DL1ABC");
     EXPECT_EQ(q[0].Get(qso::kQsoDate), *DayNumberOf(2026, 9, 1));
     EXPECT_EQ(q[0].Get(qso::kQsoTime), 12 * 3600 + 15 * 60);
@@ -268,15 +278,24 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
     EXPECT_EQ(q[1].Get(qso::kMode), "SSB");
     EXPECT_EQ(q[1].ReadDok(), "I12");
     EXPECT_EQ(q[1].Get(qso::kQsoNo), 2);
+    EXPECT_EQ(q[2].Get(qso::kCall), "DL5EEE");
 
     // The grid and the score show them; the entry is a fresh one for the next QSO.
     const std::vector<std::string> lines = GridLines(w);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[1].find("DK2XY"), std::string::npos);
     EXPECT_NE(w->ScoreLabel()->text(), score_before);
+    score_after = w->ScoreLabel()->text();
+    for (int c = 0; c < kLogBandColumns; ++c) band_after.push_back(w->BandCell(1, c)->text());
     EXPECT_TRUE(w->Field(EntryField::kCall)->text().isEmpty());
-    EXPECT_EQ(w->NumberLabel()->text(), QStringLiteral("QSO 3"));
+    EXPECT_EQ(w->NumberLabel()->text(), QStringLiteral("QSO 4"));
     EXPECT_EQ(w->focusWidget(), w->Field(EntryField::kCall));
+  });
+  // The score counted along the import is the one a fresh count of the log gives.
+  Reopen([&](TContestLogStd* w) {
+    EXPECT_EQ(w->ScoreLabel()->text(), score_after);
+    for (int c = 0; c < kLogBandColumns; ++c) EXPECT_EQ(w->BandCell(1, c)->text(), band_after[c]);
+    EXPECT_EQ(StoredQsos(w).size(), 3u);
   });
 }
 
