@@ -212,10 +212,20 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
     // Something typed before the import does not end up in it.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("DF9ZZ"));
 
+    QLabel* clock = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+      if (l->accessibleName() == QStringLiteral("Uhrzeit UTC")) clock = l;
+    }
+    ASSERT_NE(clock, nullptr);
     bool shown = false;
     OnModal<TFormadifimport>([&](TFormadifimport* f) {
       shown = true;
       EXPECT_EQ(f->windowTitle(), QStringLiteral("ADIF-Import"));
+      // The logging window's clock rests while the dialog is open.
+      const QString time_shown = clock->text();
+      clock_.Advance(std::chrono::seconds(60));
+      QTest::qWait(1200);
+      EXPECT_EQ(clock->text(), time_shown);
       EXPECT_FALSE(f->StartButton()->isEnabled());
       EXPECT_EQ(f->TagList()->count(), 0);
 
@@ -280,6 +290,7 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
     EXPECT_EQ(q[1].Get(qso::kQsoNo), 2);
     EXPECT_EQ(q[2].Get(qso::kCall), "DL5EEE");
 
+    EXPECT_EQ(clock->text(), QStringLiteral("12:31:00 UTC"));
     // The grid and the score show them; the entry is a fresh one for the next QSO.
     const std::vector<std::string> lines = GridLines(w);
     ASSERT_EQ(lines.size(), 3u);
