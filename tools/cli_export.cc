@@ -20,8 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -224,13 +225,34 @@ int ListKinds(const ExportContext& context) {
   return kExitOk;
 }
 
-// Runs the writer of `kind` into `out`.
+// The command's standard output (Out()) as a stream for the writers.
+class OutBuffer : public std::streambuf {
+ public:
+  explicit OutBuffer(std::FILE* file) : file_(file) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    return std::fputc(c, file_) == EOF ? traits_type::eof() : c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    return static_cast<std::streamsize>(std::fwrite(text, 1, static_cast<size_t>(n), file_));
+  }
+  int sync() override { return std::fflush(file_) == 0 ? 0 : -1; }
+
+ private:
+  std::FILE* file_;
+};
+
+// Runs the writer of `kind` into `out`; a printer kind draws on paper as drawing calls when
+// `drawing_calls`, else as a PDF.
 FileStatus RunKind(ExportKind kind, const ExportContext& context, QsoSource& qsos,
-                   const ExportOptions& options, std::ostream& out, bool* written) {
+                   const ExportOptions& options, std::ostream& out, bool drawing_calls,
+                   bool* written) {
   if (KindInfo(kind).target == OutputTarget::kFile) {
     return WriteExportFile(kind, context, qsos, options, out, written);
   }
-  if (&out == &std::cout) {
+  if (drawing_calls) {
     TextCallSurface surface(out);
     return PrintExport(kind, context, qsos, surface, written);
   }
@@ -275,9 +297,10 @@ int Export(const std::vector<std::string>& args) {
 
   bool written = false;
   if (a.file == "-") {
-    std::ios::sync_with_stdio(true);
-    FileStatus s = RunKind(kind, context, source.qsos(), options, std::cout, &written);
-    std::cout.flush();
+    OutBuffer buffer(Out());
+    std::ostream out(&buffer);
+    FileStatus s = RunKind(kind, context, source.qsos(), options, out, true, &written);
+    out.flush();
     if (!s.ok()) return StorageFailure(s.error());
     return written ? kExitOk : kExitNotWritten;
   }
@@ -288,7 +311,7 @@ int Export(const std::vector<std::string>& args) {
     Message(CannotCreateText(file));
     return kExitNotWritten;
   }
-  FileStatus s = RunKind(kind, context, source.qsos(), options, out, &written);
+  FileStatus s = RunKind(kind, context, source.qsos(), options, out, false, &written);
   out.close();
   if (!s.ok() || !written || !out) {
     // An incomplete file is not left behind.

@@ -14,6 +14,7 @@
 #include "gtest/gtest.h"
 #include "base/code_page.h"
 #include "base/date_time.h"
+#include "test_paths.h"
 
 namespace korvelant {
 namespace {

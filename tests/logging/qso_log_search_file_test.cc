@@ -1,9 +1,7 @@
 // The duplicate check and the rules that read the log, on a real QSO log: the file set "KVLK" +
 // contest number in a temporary data directory, searched through its file object.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,48 +11,17 @@
 #include "logging/qso_points.h"
 #include "logging/qso_record.h"
 #include "memory_qso_log.h"
-#include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"
-#include "storage/fileobjects/retry_decision.h"
-#include "storage/fileobjects/storage_system.h"
-#include "storage/files/file_acquisition.h"
+#include "storage_directory.h"
 
 namespace korvelant {
 namespace {
 
-class QsoLogSearchFile : public testing::Test {
+class QsoLogSearchFile : public testing::QsoLogDirectory {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvdupe.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    SetTrailDirectory(dir_);
-    SetRetrySleep([](std::chrono::milliseconds) {});
-    SetProgramEnd([this](int error) { fatal_error_ = error; });
-    ASSERT_TRUE(StartStorage().ok());
-    EndStorageStartup();
-    ASSERT_TRUE(AcquireQsoLog(dir_, 3, &log_).ok());
-  }
+  QsoLogSearchFile() : QsoLogDirectory(3) {}
 
-  void TearDown() override {
-    if (log_ != nullptr) (void)ReleaseFile(log_);
-    StopStorage();
-    SetProgramEnd(nullptr);
-    SetRetrySleep(nullptr);
-    SetTrailDirectory("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    EXPECT_EQ(fatal_error_, 0);
-  }
-
-  // Inserts a QSO as the entry cycle does; returns it with its record number.
-  QsoRecord Insert(QsoRecord r) {
-    log_->ClearBuffer();
-    EXPECT_TRUE(r.CopyTo(log_->work_buffer()));
-    FileStatus status = log_->InsertCurrent();
-    EXPECT_TRUE(status.ok()) << status.error();
-    return *QsoRecord::FromBytes(log_->image().first(kQsoRecordSize));
-  }
+  QsoRecord Insert(const QsoRecord& r) { return InsertQso(r); }
 
   bool Duplicate(const QsoRecord& entry, char type, uint8_t rule) {
     FileObjectQsoLogSearch search(log_);
@@ -64,9 +31,6 @@ class QsoLogSearchFile : public testing::Test {
     return duplicate;
   }
 
-  std::string dir_;
-  FileObject* log_ = nullptr;
-  int fatal_error_ = 0;
 };
 
 TEST_F(QsoLogSearchFile, EmptyLogHasNoDuplicates) {

@@ -1,10 +1,8 @@
 // Numbering new QSOs on a real QSO log: the file set "KVLK" + contest number in a temporary data
 // directory, written and read through its file object.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,39 +10,15 @@
 #include "logging/qso_log_index.h"
 #include "logging/qso_numbering.h"
 #include "logging/qso_record.h"
-#include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"
-#include "storage/fileobjects/retry_decision.h"
-#include "storage/fileobjects/storage_system.h"
-#include "storage/files/file_acquisition.h"
+#include "storage_directory.h"
 
 namespace korvelant {
 namespace {
 
-class QsoLogNumbering : public testing::Test {
+class QsoLogNumbering : public testing::QsoLogDirectory {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvnum.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    SetTrailDirectory(dir_);
-    SetRetrySleep([](std::chrono::milliseconds) {});
-    SetProgramEnd([this](int error) { fatal_error_ = error; });
-    ASSERT_TRUE(StartStorage().ok());
-    EndStorageStartup();
-    ASSERT_TRUE(AcquireQsoLog(dir_, 7, &log_).ok());
-  }
-
-  void TearDown() override {
-    if (log_ != nullptr) (void)ReleaseFile(log_);
-    StopStorage();
-    SetProgramEnd(nullptr);
-    SetRetrySleep(nullptr);
-    SetTrailDirectory("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    EXPECT_EQ(fatal_error_, 0);
-  }
+  QsoLogNumbering() : QsoLogDirectory(7) {}
 
   // Prepares the numbers of a new QSO as the entry row does, then enters it with them.
   QsoNumbers Enter(char band, const std::string& mode) {
@@ -60,16 +34,10 @@ class QsoLogNumbering : public testing::Test {
     r.Set(qso::kMode, mode);
     r.WriteReport(QsoReport::kSent, "59 001");
     ApplyQsoNumbers(numbers, r);
-    log_->ClearBuffer();
-    EXPECT_TRUE(r.CopyTo(log_->work_buffer()));
-    status = log_->InsertCurrent();
-    EXPECT_TRUE(status.ok()) << status.error();
+    InsertQso(r);
     return numbers;
   }
 
-  std::string dir_;
-  FileObject* log_ = nullptr;
-  int fatal_error_ = 0;
 };
 
 TEST_F(QsoLogNumbering, EmptyLogGivesOneEverywhere) {

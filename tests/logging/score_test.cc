@@ -1,11 +1,9 @@
 #include "logging/score.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -17,11 +15,8 @@
 #include "logging/qso_log_search.h"
 #include "multiplier_fixtures.h"
 #include "sorted_memory_log.h"
-#include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"
-#include "storage/fileobjects/retry_decision.h"
-#include "storage/fileobjects/storage_system.h"
-#include "storage/files/file_acquisition.h"
+#include "storage_directory.h"
 
 namespace korvelant {
 namespace {
@@ -96,7 +91,7 @@ TEST(ScoreStore, SlotCountsAreClampedNotWrapped) {
 
 // ---- A scripted log -------------------------------------------------------------------------
 
-class ScriptedLog : public testing::Test {
+class ScriptedLog : public ::testing::Test {
  protected:
   void Start(const TestContest& contest, BandCode band) {
     contest_ = contest;
@@ -505,40 +500,16 @@ TEST(LargeLog, EvaluatingEveryRecordInTurnAsRenumberingDoes) {
 
 // ---- On a real QSO log ------------------------------------------------------------------------
 
-class RealLog : public testing::Test {
+class RealLog : public testing::QsoLogDirectory {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvscore.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    SetTrailDirectory(dir_);
-    SetRetrySleep([](std::chrono::milliseconds) {});
-    SetProgramEnd([this](int error) { fatal_error_ = error; });
-    ASSERT_TRUE(StartStorage().ok());
-    EndStorageStartup();
-    ASSERT_TRUE(AcquireQsoLog(dir_, 3, &log_).ok());
-  }
-  void TearDown() override {
-    if (log_ != nullptr) (void)ReleaseFile(log_);
-    StopStorage();
-    SetProgramEnd(nullptr);
-    SetRetrySleep(nullptr);
-    SetTrailDirectory("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    EXPECT_EQ(fatal_error_, 0);
-  }
+  RealLog() : QsoLogDirectory(3) {}
+
   void Insert(const QsoRecord& r) {
-    log_->ClearBuffer();
-    ASSERT_TRUE(r.CopyTo(log_->work_buffer()));
-    ASSERT_TRUE(log_->InsertCurrent().ok());
+    InsertQso(r);
     memory_.Insert(r);
   }
 
-  std::string dir_;
-  FileObject* log_ = nullptr;
   SortedMemoryLog memory_;
-  int fatal_error_ = 0;
 };
 
 TEST_F(RealLog, RecalculationReadsTheFileAsTheMemoryLog) {

@@ -3,9 +3,7 @@
 #include "output/adif_import.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,11 +20,10 @@
 #include "logging/contest_entry_rules.h"
 #include "logging/contest_log_session.h"
 #include "output/adif_reader.h"
-#include "storage/fileobjects/error_report.h"
-#include "storage/fileobjects/retry_decision.h"
-#include "storage/fileobjects/storage_system.h"
 #include "storage/files/qso_log_file.h"
+#include "storage_directory.h"
 #include "suite/prefix_table.h"
+#include "test_paths.h"
 
 namespace korvelant {
 namespace {
@@ -197,17 +194,10 @@ PrefixRecord Prefix(const char* lookup, const char* dxcc_prefix, const char* con
   return r;
 }
 
-class AdifImportRun : public testing::Test {
+class AdifImportRun : public testing::StorageDirectory {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvadif.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    SetTrailDirectory(dir_);
-    SetRetrySleep([](std::chrono::milliseconds) {});
-    SetProgramEnd([this](int error) { fatal_error_ = error; });
-    ASSERT_TRUE(StartStorage().ok());
-    EndStorageStartup();
+    StorageDirectory::SetUp();
     prefixes_.AddPrefix(Prefix("DL", "DL", "EU"));
     prefixes_.AddPrefix(Prefix("DK", "DL", "EU"));
     prefixes_.AddPrefix(Prefix("ON", "ON", "EU"));
@@ -216,13 +206,7 @@ class AdifImportRun : public testing::Test {
 
   void TearDown() override {
     session_.reset();
-    StopStorage();
-    SetProgramEnd(nullptr);
-    SetRetrySleep(nullptr);
-    SetTrailDirectory("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    EXPECT_EQ(fatal_error_, 0);
+    StorageDirectory::TearDown();
   }
 
   void Open(std::function<void(ContestDefinition&)> adjust = {}) {
@@ -257,8 +241,6 @@ class AdifImportRun : public testing::Test {
     return out;
   }
 
-  std::string dir_;
-  int fatal_error_ = 0;
   ScopedInterfaceLanguage german_{kLanguageGerman};
   FixedClock clock_ = FixedClock::At(2026, 10, 3, 12, 0, 0);
   ScriptedDialogs dialogs_;

@@ -15,6 +15,7 @@
 #include "logging/qso_record.h"
 #include "output/list_context.h"
 #include "storage/files/qso_log_file.h"
+#include "test_paths.h"
 
 namespace korvelant::formats {
 

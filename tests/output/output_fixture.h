@@ -4,9 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,13 +16,12 @@
 #include "config/evaluation_record.h"
 #include "logging/qso_record.h"
 #include "output/export_source.h"
-#include "storage/fileobjects/error_report.h"
 #include "storage/fileobjects/file_object.h"
-#include "storage/fileobjects/retry_decision.h"
-#include "storage/fileobjects/storage_system.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/module_files.h"
+#include "storage_directory.h"
 #include "suite/settings_record.h"
+#include "test_paths.h"
 
 namespace korvelant::testing {
 
@@ -96,28 +93,11 @@ struct StationSpec {
   bool german = true;
 };
 
-class OutputFixture : public ::testing::Test {
+class OutputFixture : public StorageDirectory {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvout.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    SetTrailDirectory(dir_);
-    SetRetrySleep([](std::chrono::milliseconds) {});
-    SetProgramEnd([this](int error) { fatal_error_ = error; });
-    ASSERT_TRUE(StartStorage().ok());
-    EndStorageStartup();
-  }
-
   void TearDown() override {
     source_.reset();
-    StopStorage();
-    SetProgramEnd(nullptr);
-    SetRetrySleep(nullptr);
-    SetTrailDirectory("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    EXPECT_EQ(fatal_error_, 0);
+    StorageDirectory::TearDown();
   }
 
   // Stores the contest record and its statistics record; returns the contest number assigned.
@@ -186,8 +166,6 @@ class OutputFixture : public ::testing::Test {
     return *source_;
   }
 
-  std::string dir_;
-  int fatal_error_ = 0;
   std::unique_ptr<ExportSource> source_;
 };
 

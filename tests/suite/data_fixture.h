@@ -10,6 +10,7 @@
 #include <string>
 
 #include "storage/fileobjects/fixture.h"
+#include "test_paths.h"
 
 namespace korvelant {
 

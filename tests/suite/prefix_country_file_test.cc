@@ -1,4 +1,5 @@
 #include "suite/prefix_country_file.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

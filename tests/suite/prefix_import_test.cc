@@ -7,6 +7,7 @@
 
 #include "suite/prefix_resolver.h"
 #include "suite/prefix_table.h"
+#include "test_paths.h"
 
 namespace korvelant {
 namespace {

@@ -2,14 +2,13 @@
 // the kind list, files by name and number, standard output, paper as drawing calls and as PDF,
 // the options, the exit statuses, and that nothing stored changes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
 #include "output/output_fixture.h"
 #include "output/output_kinds.h"
+#include "tools/cli_runner.h"
 
 namespace korvelant {
 namespace {
@@ -47,20 +46,19 @@ class CliExport : public testing::OutputFixture {
     StoreQsos(1, qsos);
   }
 
-  // Runs "korvelant-cli export ARGS" in the data directory; returns the exit status.
-  int Run(const std::string& args) {
-    const std::string cmd = "cd '" + dir_ + "' && '" + KORVELANT_CLI + "' export " + args + " >'" +
-                            out_path() + "' 2>'" + err_path() + "'";
-    const int raw = std::system(cmd.c_str());
-    out_ = ReadFileBytes(out_path());
-    err_ = ReadFileBytes(err_path());
-    fs::remove(out_path());
-    fs::remove(err_path());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  // Runs "korvelant-cli export ARGS" in the data directory ('...' quotes a word); returns the
+  // exit status. The command starts the storage system of its own process, so the test's one is
+  // stopped meanwhile (everything it wrote is then on the disk).
+  int Run(const std::string& args, const std::string& directory = "") {
+    StopStorage();
+    const cli_test::CliRun run =
+        cli_test::RunCliWords("export " + args, {.directory = directory.empty() ? dir_ : directory});
+    EXPECT_TRUE(StartStorage().ok());
+    EndStorageStartup();
+    out_ = run.out;
+    err_ = run.err;
+    return run.status;
   }
-  // Outside the data directory, so that the snapshot of its files stays the same.
-  std::string out_path() const { return dir_ + ".stdout"; }
-  std::string err_path() const { return dir_ + ".stderr"; }
 
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
@@ -111,7 +109,7 @@ TEST_F(CliExport, DefaultFileIsTheProposedNameAndTheMessageSaysSo) {
   EXPECT_EQ(err_, "Datei DL1NOR-Klasse A.ALL wurde erstellt.\n");
   EXPECT_EQ(out_, "");
   // The cover sheet names no created file, as in the program.
-  ASSERT_EQ(Run("1 cover mine.sum --now \"04.10.2008 12:00:00\""), 0) << err_;
+  ASSERT_EQ(Run("1 cover mine.sum --now '04.10.2008 12:00:00'"), 0) << err_;
   EXPECT_EQ(ReadFileBytes(fs::path(dir_) / "mine.sum"), Expected("nordsee_cover.SUM"));
   EXPECT_EQ(err_, "");
 }
@@ -123,7 +121,7 @@ TEST_F(CliExport, KindTheMenuDoesNotOfferIsWrittenWithANote) {
 }
 
 TEST_F(CliExport, NowFixesTheDateTheFilesCarry) {
-  ASSERT_EQ(Run("1 cover - --now \"05.10.2008 10:00:00\""), 0) << err_;
+  ASSERT_EQ(Run("1 cover - --now '05.10.2008 10:00:00'"), 0) << err_;
   EXPECT_NE(out_.find("Datum: 05.10.2008"), std::string::npos) << out_;
 }
 
@@ -210,9 +208,7 @@ TEST_F(CliExport, EveryKindIsWrittenAndNothingStoredChanges) {
 TEST_F(CliExport, DirectoryWithoutContestFileHasNoContestAndStaysEmpty) {
   const std::string empty = dir_ + "/empty";
   fs::create_directory(empty);
-  const std::string cmd = "cd '" + empty + "' && '" + KORVELANT_CLI + "' export 1 8 - 2>/dev/null";
-  const int raw = std::system(cmd.c_str());
-  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(Run("1 8 -", empty), 1);
   EXPECT_TRUE(fs::is_empty(empty));
 }
 

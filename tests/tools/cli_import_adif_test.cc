@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "test_paths.h"
 
 namespace korvelant {
 namespace {

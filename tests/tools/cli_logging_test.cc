@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "catalogue/contest_catalogue.h"
+#include "test_paths.h"
 
 namespace korvelant {
 namespace {

@@ -17,6 +17,7 @@
 #include "output/memory_log.h"
 #include "output/ui/output_run.h"
 #include "screenshot.h"
+#include "test_paths.h"
 
 namespace korvelant {
 namespace {
