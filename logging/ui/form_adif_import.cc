@@ -239,6 +239,8 @@ TFormadifimport::TFormadifimport(ContestLogSession& session,
   pbFortschritt_->setRange(0, 1);
   pbFortschritt_->setValue(0);
   pbFortschritt_->setFormat(Lang("%v von %m Datens\xE4tzen", "%v of %m records"));
+  // Until a file is read there is nothing to count.
+  pbFortschritt_->setTextVisible(false);
   Named(pbFortschritt_, Lang("Fortschritt des Imports", "Import progress"));
   top->addWidget(pbFortschritt_);
   lZaehler_ = new QLabel(this);
@@ -305,6 +307,9 @@ bool TFormadifimport::ReadFile(const QString& path) {
   std::optional<AdifFile> read;
   if (QFile::exists(path)) read = ReadAdifFile(QFile::encodeName(path).toStdString());
   if (!read) {
+    pbFortschritt_->setTextVisible(false);
+    pbFortschritt_->setValue(0);
+    lZaehler_->clear();
     ShowLists();
     ShowInfo(kAdifFileMissing);
     return false;
@@ -313,6 +318,7 @@ bool TFormadifimport::ReadFile(const QString& path) {
   mapping_.SetTags(file_.tags);
   pbFortschritt_->setRange(0, std::max<int>(1, static_cast<int>(file_.records.size())));
   pbFortschritt_->setValue(0);
+  pbFortschritt_->setTextVisible(true);
   lZaehler_->clear();
   ShowLists();
   return true;
