@@ -41,7 +41,9 @@ class TagListWidget : public QListWidget {
   explicit TagListWidget(QWidget* parent) : QListWidget(parent) {
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
-    setDefaultDropAction(Qt::MoveAction);
+    // A copy: the view must not remove the dragged row itself; the tag leaves the list when the
+    // mapping takes it, and the list is drawn again from the mapping.
+    setDefaultDropAction(Qt::CopyAction);
   }
 
  protected:
@@ -68,14 +70,14 @@ class FieldListWidget : public QListWidget {
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override {
     if (event->mimeData()->hasFormat(QString::fromLatin1(kTagMime))) {
-      event->acceptProposedAction();
+      Take(event);
     } else {
       event->ignore();
     }
   }
   void dragMoveEvent(QDragMoveEvent* event) override {
     if (Target(event) >= 0) {
-      event->acceptProposedAction();
+      Take(event);
     } else {
       event->ignore();
     }
@@ -85,13 +87,18 @@ class FieldListWidget : public QListWidget {
     const QString tag =
         QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kTagMime)));
     if (row >= 0 && drop_(tag, row)) {
-      event->acceptProposedAction();
+      Take(event);
     } else {
       event->ignore();
     }
   }
 
  private:
+  static void Take(QDropEvent* event) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  }
+
   // The row a drop would land on, or -1 when nothing can be dropped there.
   int Target(const QDropEvent* event) const {
     if (!event->mimeData()->hasFormat(QString::fromLatin1(kTagMime))) return -1;

@@ -118,14 +118,15 @@ bool DragTag(TFormadifimport* f, const QString& tag, int row) {
   QListWidget* fields = f->FieldList();
   const QPoint at = fields->visualItemRect(fields->item(row)).center();
   QWidget* target = fields->viewport();
-  QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
-  QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &move);
   if (!move.isAccepted()) return false;
-  QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
-  return drop.isAccepted();
+  // A copy, so that the tag list does not remove a row on its own after the drag.
+  return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
 // Lower-case tags, a comment and a header as another logbook writes them; the DOK under a tag of
