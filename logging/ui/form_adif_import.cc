@@ -29,7 +29,9 @@ constexpr char kTagMime[] = "application/x-korvelant-adif-tag";
 // look alive, seldom enough not to slow a long file down.
 constexpr qint64 kProgressEveryMs = 50;
 
-QString T(std::string_view windows_text) { return FromWindows1252(windows_text); }
+QString T(std::string_view windows_text) {
+  return FromWindows1252(windows_text);
+}
 
 QString Lang(std::string_view german, std::string_view english) {
   return FromWindows1252(LanguageText(german, english));
@@ -60,7 +62,7 @@ class TagListWidget : public QListWidget {
 class FieldListWidget : public QListWidget {
  public:
   FieldListWidget(QWidget* parent, std::function<bool(int)> can_drop,
-            std::function<bool(const QString&, int)> drop)
+                  std::function<bool(const QString&, int)> drop)
       : QListWidget(parent), can_drop_(std::move(can_drop)), drop_(std::move(drop)) {
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
@@ -84,8 +86,7 @@ class FieldListWidget : public QListWidget {
   }
   void dropEvent(QDropEvent* event) override {
     const int row = Target(event);
-    const QString tag =
-        QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kTagMime)));
+    const QString tag = QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kTagMime)));
     if (row >= 0 && drop_(tag, row)) {
       Take(event);
     } else {
@@ -112,7 +113,7 @@ class FieldListWidget : public QListWidget {
   std::function<bool(const QString&, int)> drop_;
 };
 
-// A label that names itself for a screen reader by what it shows.
+// The name a screen reader reads for a control.
 void Named(QWidget* widget, const QString& name) {
   widget->setAccessibleName(name);
 }

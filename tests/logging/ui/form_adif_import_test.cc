@@ -98,8 +98,8 @@ QStringList Items(QListWidget* list) {
 void KeyTo(QListWidget* list, const QString& text) {
   list->setFocus(Qt::TabFocusReason);
   QTest::keyClick(list, Qt::Key_Home);
-  for (int i = 0; i < list->count() && (!list->currentItem() || list->currentItem()->text() != text);
-       ++i) {
+  for (int i = 0;
+       i < list->count() && (!list->currentItem() || list->currentItem()->text() != text); ++i) {
     QTest::keyClick(list, Qt::Key_Down);
   }
   ASSERT_TRUE(list->currentItem());
@@ -112,26 +112,28 @@ bool DragTag(TFormadifimport* f, const QString& tag, int row) {
   QListWidget* tags = f->TagList();
   const QList<QListWidgetItem*> found = tags->findItems(tag, Qt::MatchExactly);
   if (found.isEmpty()) return false;
-  std::unique_ptr<QMimeData> data(
-      tags->model()->mimeData({tags->indexFromItem(found.first())}));
+  std::unique_ptr<QMimeData> data(tags->model()->mimeData({tags->indexFromItem(found.first())}));
   if (!data) return false;
   QListWidget* fields = f->FieldList();
   const QPoint at = fields->visualItemRect(fields->item(row)).center();
   QWidget* target = fields->viewport();
-  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                        Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
-  QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(target, &move);
   if (!move.isAccepted()) return false;
-  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                  Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
   // A copy, so that the tag list does not remove a row on its own after the drag.
   return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
 // Lower-case tags, a comment and a header as another logbook writes them; the DOK under a tag of
-// its own. Three good QSOs (two with the same DOK), a duplicate, a band on which the contest is not held and a mode it
-// does not allow.
+// its own. Three good QSOs (two with the same DOK), a duplicate, a band on which the contest is not
+// held and a mode it does not allow.
 constexpr char kOtherLogbook[] =
     "# written by another logbook\n"
     "<adif_ver:5>3.1.4 <programid:7>OtherLg\n<eoh>\n"
