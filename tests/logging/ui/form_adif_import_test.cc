@@ -361,6 +361,25 @@ TEST_F(FormAdifImportTest, ADroppedTagMapsItsFieldOnceAndAMissingFileSaysSo) {
   });
 }
 
+TEST_F(FormAdifImportTest, TheCheckBoxTurnsTheModeAndBandChecksOff) {
+  RunLogging([this](TContestLogStd* w) {
+    TFormadifimport f(w->session(), {}, w);
+    f.show();
+    ASSERT_TRUE(f.ReadFile(QString::fromStdString(adif_)));
+    ASSERT_TRUE(DragTag(&f, QStringLiteral("SRX_STRING"), f.FieldList()->count() - 1));
+    EXPECT_EQ(f.NoCheckBox()->text(), QString::fromUtf8("keine Mode/Band-Überprüfung"));
+    f.NoCheckBox()->click();
+    dialogs_.Clear();
+    f.StartButton()->click();
+    ASSERT_TRUE(f.result().has_value());
+    EXPECT_EQ(dialogs_.Texts().back(), "5 Datens\xE4tze importiert\r\n1 Calls doppelt");
+    const std::vector<QsoRecord> q = StoredQsos(w);
+    ASSERT_EQ(q.size(), 5u);
+    EXPECT_EQ(q[3].Get(qso::kCall), "DL3CCC");
+    EXPECT_EQ(q[4].Get(qso::kMode), "FM");
+  });
+}
+
 TEST_F(FormAdifImportTest, AbbruchDuringTheImportStopsItAndTheCountsSayWhatWasSaved) {
   RunLogging([this](TContestLogStd* w) {
     TFormadifimport f(w->session(), {}, w);
