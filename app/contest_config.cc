@@ -38,12 +38,12 @@ bool ShowContestConfig(ContestModule& module, ConfigMode mode, QWidget* parent) 
   TEingContestStd dialog(form, parent);
   dialog.OnRules = [&dialog, type] { ShowContestRules(type, &dialog); };
   dialog.OnHelp = [&dir] { HelpRequest(1, dir); };
-  dialog.ExtraOutputs = ExtraExportCaptions();
+  dialog.ExtraOutputs = ExtraExportEntries();
   // The output menu runs on the contest the dialog has just saved.
   dialog.OnOutput = [&dialog, &dir, &contest](const OutputMenuItem& entry) {
     QtOutputWindows windows(&dialog);
     windows.show_file = [&dialog](const std::string& path) { ShowTextFile(path, &dialog); };
-    (void)RunOutputMenuEntry(entry.caption, dir, contest->Get(contest::kContestNumber), windows);
+    (void)RunOutputMenuEntry(entry, dir, contest->Get(contest::kContestNumber), windows);
   };
   int result = dialog.exec();
 

@@ -14,6 +14,7 @@
 #include "module/contest_rules.h"
 #include "controls/rtf_text_document.h"
 #include "controls/text_convert.h"
+#include "base/code_page.h"
 #include "base/dialogs.h"
 #include "base/shell.h"
 
@@ -172,7 +173,8 @@ void ShowContestRules(char code, QWidget* parent) {
 
 TTextViewForm::TTextViewForm(const std::string& file_name, QWidget* parent)
     : QDialog(parent), file_name_(file_name) {
-  setWindowTitle(FromWindows1252(file_name));
+  // The file name is a path of the file system (UTF-8); shown, it is a text like any other.
+  setWindowTitle(FromWindows1252(Utf8ToWindows1252(file_name)));
   auto* layout = new QVBoxLayout(this);
   eText_ = new QPlainTextEdit(this);
   eText_->setPlainText(JoinLines(ReadNoteLines(file_name)));
@@ -189,7 +191,7 @@ TTextViewForm::TTextViewForm(const std::string& file_name, QWidget* parent)
     if (Save()) accept();
   });
   connect(btnDrucken, &QPushButton::clicked, this, [this] {
-    if (Save()) PrintTextFile(file_name_, file_name_, this);
+    if (Save()) PrintTextFile(file_name_, Utf8ToWindows1252(file_name_), this);
   });
   resize(760, 560);
 }

@@ -74,6 +74,7 @@ class TRegelnForm : public QDialog {
 
 // The text viewer: shows the file editable; "Drucken" saves and prints it, "Speichern und
 // Beenden" saves and closes with OK. Returns false when the window was closed otherwise.
+// `file_name` is a path in the file system's encoding (UTF-8), as the save dialog gives it.
 bool ShowTextFile(const std::string& file_name, QWidget* parent = nullptr);
 
 class TTextViewForm : public QDialog {

@@ -4,7 +4,8 @@
 //
 // Two numberings of the outputs exist and are kept apart by type: the configuration dialog's menu
 // entries (`OutputMenuEntry`, the elements of ContestDefinition::OutputKinds, 1..13) and the output
-// kinds that a menu entry runs (`OutputKind`, 1..16).
+// kinds that a menu entry runs (`OutputKind`, 1..16, and 101 and 102 for the two exports in
+// today's standard formats that the menu offers for every contest).
 #pragma once
 
 #include <cstdint>
@@ -114,6 +115,10 @@ enum class OutputKind : uint8_t {
   kCsv = 14,             // ".CSV"
   kMultiListFile = 15,   // "-multi.txt"
   kEdi = 16,             // ".EDI"
+  // The two exports in today's standard formats, offered after the menu's separator for every
+  // contest.
+  kCabrillo3 = 101,      // Cabrillo 3.0 (".log")
+  kAdif3 = 102,          // ADIF 3.1 (".adi")
 };
 
 // The output kind that a menu entry runs. The two entries that every contest offers ("E-Log

@@ -107,6 +107,11 @@ int QtPrintSurface::TextHeight(std::string_view text) {
   return QFontMetrics(painter_->font(), &printer_).boundingRect(FromWindows1252(text)).height();
 }
 
+int QtPrintSurface::TextWidth(std::string_view text) {
+  if (!painter_) return 0;
+  return QFontMetrics(painter_->font(), &printer_).horizontalAdvance(FromWindows1252(text));
+}
+
 void QtPrintSurface::TextOut(int x, int y, std::string_view text) {
   if (!painter_) return;
   // Positions name the top left of the text, as on the printer canvas.

@@ -43,6 +43,8 @@ class QtPrintSurface : public PrintSurface {
   void NewPage() override;
   void SetFont(std::string_view name, int point_size, bool bold) override;
   int TextHeight(std::string_view text) override;
+  // Measured in the font the printer really uses (a substitute where Courier New is missing).
+  int TextWidth(std::string_view text) override;
   void TextOut(int x, int y, std::string_view text) override;
   int PageHeight() const override;
   int PixelsPerInch() const override;

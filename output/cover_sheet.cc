@@ -1,23 +1,43 @@
 // The cover sheet of the paper and electronic log: own station, contest, participant, band table,
 // final score, declaration and signature, in German or English by the program-wide language.
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/date_time.h"
+#include "logging/multiplier_rules.h"
+#include "logging/qso_points.h"
 #include "output/stf_writer.h"
 #include "output/text_lists.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
 
-// The maker's address named in the closing line of the text file.
-inline constexpr char kMakerWebAddress[] = "https://korvelant.org";
-
 namespace {
 
-constexpr int kLabelWidth = 12;       // labels of the own-station block
-constexpr int kFieldLabelWidth = 16;  // labels of the participant lines ("IPARC-Mitglied: ")
+constexpr int kLabelWidth = 12;         // labels of the own-station block
+constexpr int kFieldLabelWidth = 16;    // labels of the participant lines ("IPARC-Mitglied: ")
+constexpr int kFigureLabelWidth = 18;   // labels of the ODX and count lines of type '8'
+constexpr size_t kValueLineWidth = 77;  // the value lists of type 'h' wrap after this width
 const std::string kTableIndent(10, ' ');
+
+// What the cover sheet counts from the log itself rather than from the stored summary: the
+// figures the stored summary does not hold (type 'h': DOKs, special DOKs and districts; type 'i':
+// how the contest-wide Naval multipliers fall on the bands) and the values listed by name.
+struct LogFigures {
+  struct Band {
+    int64_t qsos = 0, points = 0;
+    std::set<std::string> doks, special_doks, districts;
+    int64_t new_values = 0;  // multiplier values first worked on this band
+  };
+  std::map<char, Band> bands;
+  // Over the whole log, in text order.
+  std::set<std::string> doks, special_doks, districts, squares, special_calls, prefixes;
+  // The contact with the most points (type '8': the longest distance); the first one wins a tie.
+  int64_t odx_points = -1;
+  std::string odx_call, odx_locator;
+};
 
 class CoverSheet {
  public:
@@ -46,7 +66,11 @@ class CoverSheet {
   void OwnStationBlock();
   void ContestNameLine();
   void ParticipantLines();
+  FileStatus CountLog();
   void BandTable();
+  void DistanceLines();
+  void ValueLines(const std::string& label, const std::set<std::string>& values);
+  void CollectedValues();
   std::string ScoreText() const;
   void ScoreLine();
   FileStatus ExtraMultiplierLine();
@@ -58,13 +82,14 @@ class CoverSheet {
   struct BandFigures {
     int64_t qsos = 0, points = 0, multi = 0, column[3] = {0, 0, 0};
   };
-  BandFigures FiguresOf(int position) const;
+  BandFigures FiguresOf(int position, char band) const;
 
   const ExportContext& c_;
   const ContestDefinition& d_;
   QsoSource& qsos_;
   ListLineWriter& out_;
   ListTotals totals_;
+  LogFigures counted_;
 };
 
 void CoverSheet::OwnStationBlock() {
@@ -116,8 +141,80 @@ void CoverSheet::ParticipantLines() {
   Line(" ");
 }
 
-CoverSheet::BandFigures CoverSheet::FiguresOf(int position) const {
+// One walk for types '8', 'h' and 'i': in date and time order for the ODX of type '8' (as the
+// EDI file finds it), in entry order otherwise. Band-change markers are no contacts.
+FileStatus CoverSheet::CountLog() {
+  const char t = type();
+  if (t == '8') {
+    // Locator squares and prefixes worked; a contact without one adds none.
+    return qsos_.Walk(kQsoKeyDateTime, [this](const QsoRecord& q) {
+      if (q.IsQsyMarker()) return true;
+      const std::string locator(TrimBlanks(q.Get(qso::kLocator)));
+      const std::string square(TrimBlanks(locator.substr(0, 4)));
+      if (!square.empty()) counted_.squares.insert(square);
+      const std::string prefix(TrimBlanks(q.Get(qso::kMultiPrefix)));
+      if (!prefix.empty()) counted_.prefixes.insert(prefix);
+      if (q.Get(qso::kPoints) > counted_.odx_points) {
+        counted_.odx_points = q.Get(qso::kPoints);
+        counted_.odx_call = std::string(TrimBlanks(q.Get(qso::kCall)));
+        counted_.odx_locator = locator;
+      }
+      return true;
+    });
+  }
+  if (t != 'h' && t != 'i') return FileStatus::Ok();
+  const MultiplierRules rules(d_, c_.contest);
+  const bool special_calls_listed = !d_.ValueList[0].empty();
+  std::set<std::string> worked;  // type 'i': the Naval values worked so far
+  return qsos_.Walk(kQsoKeyRecordNumber, [&](const QsoRecord& q) {
+    if (q.IsQsyMarker()) return true;
+    LogFigures::Band& band = counted_.bands[q.Get(qso::kBand)];
+    ++band.qsos;
+    band.points += q.Get(qso::kPoints);
+    if (t == 'i') {
+      // The Naval multipliers count once in the whole contest: each stands under the band it
+      // was first worked on, so the bands add up to the contest's count.
+      if (!rules.Qualifies(q)) return true;
+      const std::string value = rules.ValueOf(MultiplierKind::kNaval, q);
+      if (!value.empty() && worked.insert(value).second) ++band.new_values;
+      return true;
+    }
+    // Type 'h': a DOK of one letter and two digits is a DOK of a district, any other a special
+    // DOK; the district is the letter of a district DOK.
+    const std::string dok(TrimBlanks(q.ReadDok()));
+    if (IsSpecialDok(dok)) {
+      band.special_doks.insert(dok);
+      counted_.special_doks.insert(dok);
+    } else if (dok.size() == 3) {
+      band.doks.insert(dok);
+      counted_.doks.insert(dok);
+    }
+    const std::string district = DistrictValue(dok, d_, t);
+    if (!district.empty()) {
+      band.districts.insert(district);
+      counted_.districts.insert(district);
+    }
+    const std::string square(TrimBlanks(q.Get(qso::kLocator).substr(0, 4)));
+    if (!square.empty()) counted_.squares.insert(square);
+    if (special_calls_listed) {
+      const std::string call = rules.ValueOf(MultiplierKind::kCallMulti, q);
+      if (!call.empty()) counted_.special_calls.insert(call);
+    }
+    return true;
+  });
+}
+
+CoverSheet::BandFigures CoverSheet::FiguresOf(int position, char band_code) const {
   BandFigures f;
+  if (type() == 'i') {
+    // QSOs, points and the Naval multipliers of each band, counted from the log.
+    const auto it = counted_.bands.find(band_code);
+    if (it == counted_.bands.end()) return f;
+    f.qsos = it->second.qsos;
+    f.points = it->second.points;
+    f.column[0] = it->second.new_values;
+    return f;
+  }
   if (c_.contest.Get(contest::kUsesEvaluationRecord)) {
     const EvaluationRecord& e = c_.evaluation;
     f.qsos = e.Get(evaluation::kEvalQso, position);
@@ -131,6 +228,15 @@ CoverSheet::BandFigures CoverSheet::FiguresOf(int position) const {
     f.multi = r.Get(contest::kSlotMulti, position);
     f.column[0] = r.Get(contest::kSlotMulti2, position);
     f.column[1] = r.Get(contest::kSlotMulti3, position);
+  }
+  if (type() == 'h') {
+    // The DOK columns count the band's distinct DOKs, special DOKs and districts.
+    const auto it = counted_.bands.find(band_code);
+    const LogFigures::Band none;
+    const LogFigures::Band& b = it == counted_.bands.end() ? none : it->second;
+    f.column[0] = static_cast<int64_t>(b.doks.size());
+    f.column[1] = static_cast<int64_t>(b.special_doks.size());
+    f.column[2] = static_cast<int64_t>(b.districts.size());
   }
   return f;
 }
@@ -186,11 +292,30 @@ void CoverSheet::BandTable() {
   std::vector<int64_t> sum(cells.size(), 0);
   int position = 0;
   for (char band : d_.BandList()) {
-    const std::vector<int64_t> numbers = numbers_of(FiguresOf(++position));
+    const std::vector<int64_t> numbers = numbers_of(FiguresOf(++position, band));
     row(BandName(band), numbers);
     for (size_t i = 0; i < sum.size(); ++i) sum[i] += numbers[i];
   }
   row("Summe", sum);
+  Line(" ");
+}
+
+// Type '8': the longest distance and how many locator squares and prefixes were worked.
+void CoverSheet::DistanceLines() {
+  if (type() != '8') return;
+  auto figure = [&](const std::string& label, const std::string& value) {
+    Line(kTableIndent + PadCut(label, kFigureLabelWidth) + value);
+  };
+  // Call, locator and the points, which are the kilometres in this contest.
+  std::string odx;
+  if (counted_.odx_points >= 0) {
+    odx = counted_.odx_call;
+    if (!counted_.odx_locator.empty()) odx += " " + counted_.odx_locator;
+    odx += " " + std::to_string(counted_.odx_points) + " km";
+  }
+  figure("ODX:", odx);
+  figure(T("Locatorfelder:", "Locator squares:"), std::to_string(counted_.squares.size()));
+  figure(T("Prefixe:", "Prefixes:"), std::to_string(counted_.prefixes.size()));
   Line(" ");
 }
 
@@ -273,6 +398,31 @@ void CoverSheet::Declaration() {
   Line(" ");
 }
 
+// A label and its values, each after a blank; a line that would grow wider than the lists
+// goes on in the next line under the first value.
+void CoverSheet::ValueLines(const std::string& label, const std::set<std::string>& values) {
+  std::string line = label;
+  for (const std::string& value : values) {
+    if (line.size() > label.size() && line.size() + 1 + value.size() > kValueLineWidth) {
+      Line(line);
+      line = std::string(label.size(), ' ');
+    }
+    line += " " + value;
+  }
+  Line(line);
+}
+
+// Type 'h': the districts, DOKs, special DOKs, locator squares and special calls of the log.
+void CoverSheet::CollectedValues() {
+  if (type() != 'h') return;
+  ValueLines("Distrikte: ", counted_.districts);
+  ValueLines("DOK:       ", counted_.doks);
+  ValueLines("S-DOK:     ", counted_.special_doks);
+  ValueLines("Loc:       ", counted_.squares);
+  ValueLines("Sondercall:", counted_.special_calls);
+  Line(" ");
+}
+
 void CoverSheet::Signature() {
   // The place is the "PLZ+Ort" line without its postcode.
   const std::string& town = c_.station.town;
@@ -290,11 +440,12 @@ void CoverSheet::Signature() {
     Line("Sign _______________");
   }
   Line(" ");
+  // The closing line names the program. The maker has no web address of its own to name, so
+  // none is written (an address nobody owns would send the organiser to a stranger's site).
   if (out_.on_paper()) {
-    Line(d_.EditionName + "  " + kMakerWebAddress);
+    Line(d_.EditionName);
   } else {
-    Line("Dieses ContestLog wurde mit " + d_.EditionName + " erstellt. (" +
-         std::string(kMakerWebAddress) + ")");
+    Line("Dieses ContestLog wurde mit " + d_.EditionName + " erstellt.");
   }
 }
 
@@ -305,11 +456,14 @@ FileStatus CoverSheet::Write() {
   OwnStationBlock();
   ContestNameLine();
   ParticipantLines();
+  if (FileStatus s = CountLog(); !s.ok()) return s;
   BandTable();
+  DistanceLines();
   ScoreLine();
   if (FileStatus s = ExtraMultiplierLine(); !s.ok()) return s;
   StationLines();
   Declaration();
+  CollectedValues();
   Signature();
   return FileStatus::Ok();
 }

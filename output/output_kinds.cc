@@ -80,6 +80,13 @@ ExportKind TotalFileKindFor(char contest_type) {
   return contest_type == '5' || contest_type == 'P' ? ExportKind::kStf : ExportKind::kTotalFile;
 }
 
+std::optional<ExportKind> ExportKindOf(OutputKind output, char contest_type) {
+  if (output == OutputKind::kTotalFile) return TotalFileKindFor(contest_type);
+  if (output == OutputKind::kCabrillo3) return ExportKind::kCabrillo3;
+  if (output == OutputKind::kAdif3) return ExportKind::kAdif3;
+  return ExportKindFromNumber(Number(output));
+}
+
 bool MenuOffers(const ContestDefinition& definition, ExportKind kind) {
   const ExportKindInfo& info = KindInfo(kind);
   if (!info.menu_entry) return true;

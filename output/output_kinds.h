@@ -76,6 +76,10 @@ std::optional<ExportKind> ExportKindFromText(std::string_view text);
 // for types '5' and 'P', the total file otherwise.
 ExportKind TotalFileKindFor(char contest_type);
 
+// The kind a menu entry's output code runs for a contest type (OutputKind::kTotalFile by
+// TotalFileKindFor); nullopt for a code that names no output.
+std::optional<ExportKind> ExportKindOf(OutputKind output, char contest_type);
+
 // True when the contest's output menu offers the kind (its menu entry is in the definition's
 // OutputKinds, or the kind is always offered).
 bool MenuOffers(const ContestDefinition& definition, ExportKind kind);

@@ -131,6 +131,10 @@ int PdfPrintSurface::TextHeight(std::string_view) {
   return point_size_ * kPixelsPerInch * 12 / 720;
 }
 
+int PdfPrintSurface::TextWidth(std::string_view text) {
+  return static_cast<int>(text.size()) * point_size_ * kPixelsPerInch * 6 / 720;
+}
+
 int PdfPrintSurface::PageHeight() const {
   return static_cast<int>(kPageHeightPt * kPixelsPerInch / 72.0);
 }

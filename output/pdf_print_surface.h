@@ -31,6 +31,8 @@ class PdfPrintSurface : public PrintSurface {
   void SetFont(std::string_view name, int point_size, bool bold) override;
   // A line of the current font: 1.2 x its size, in device pixels.
   int TextHeight(std::string_view text) override;
+  // Courier's characters are 0.6 of the size wide.
+  int TextWidth(std::string_view text) override;
   void TextOut(int x, int y, std::string_view text) override;
   int PageHeight() const override;
   int PixelsPerInch() const override { return kPixelsPerInch; }

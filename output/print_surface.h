@@ -22,6 +22,12 @@ class PrintSurface {
   virtual void SetFont(std::string_view name, int point_size, bool bold) = 0;
   // Height in pixels of a line of the current font.
   virtual int TextHeight(std::string_view text) = 0;
+  // Width in pixels of `text` in the current font. The lists are printed in a font of fixed
+  // pitch whose characters are half as wide as its lines are high (Courier: 0.6 of the size, a
+  // line 1.2 of it); a surface that can measure its real font says so.
+  virtual int TextWidth(std::string_view text) {
+    return static_cast<int>(text.size()) * TextHeight("X") / 2;
+  }
   virtual void TextOut(int x, int y, std::string_view text) = 0;
 
   virtual int PageHeight() const = 0;  // printable height in pixels

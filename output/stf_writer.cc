@@ -146,7 +146,11 @@ void StfWriter::Begin() {
   line(Keyword("ClaimedQSO", DigitsTrimmed(header_.claimed_qsos, 7)));
   line(Keyword("ClaimedPts", DigitsTrimmed(totals_.points, 7)));
   if (!d.MultiplierKinds.Empty()) {
-    line(Keyword("ClaimedMult", DigitsTrimmed(totals_.kind_totals[0], 7)));
+    // Kind total 1 is what extra column 1 counts. Where no extra column is captioned (the
+    // Nordsee contests count their DOKs without one), that count is 0 while the score still
+    // multiplies: the claim is then the multiplier total, the factor of ClaimedScore.
+    const int64_t claimed = HasExtraColumn(d, 0) ? totals_.kind_totals[0] : totals_.multipliers;
+    line(Keyword("ClaimedMult", DigitsTrimmed(claimed, 7)));
     if (totals_.kind_totals[1] > 0) {
       line(Keyword("ClaimedMult2", DigitsTrimmed(totals_.kind_totals[1], 7)));
     }

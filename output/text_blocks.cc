@@ -1,5 +1,6 @@
 #include "output/text_blocks.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "base/date_time.h"
@@ -124,6 +125,24 @@ void ListLineWriter::WriteListLine(std::string_view text) {
 
 void ListLineWriter::WriteBoldLine(std::string_view text) {
   Emit(text, true);
+}
+
+void ListLineWriter::WriteHeadingWithPage(std::string_view heading, std::string_view page_text,
+                                          int page_column) {
+  if (surface_ == nullptr) {
+    Emit(heading, true);
+    return;
+  }
+  BreakPageIfFull();
+  surface_->SetFont(kPrinterFont, point_size_, true);
+  surface_->TextOut(layout_.left_margin, y_, heading);
+  std::string_view used = heading;
+  while (!used.empty() && used.back() == ' ') used.remove_suffix(1);
+  const int column = surface_->TextWidth(PadCut(heading, page_column));
+  const int after_heading = surface_->TextWidth(std::string(used) + "  ");
+  surface_->TextOut(layout_.left_margin + std::max(column, after_heading), y_, page_text);
+  surface_->SetFont(kPrinterFont, point_size_, false);
+  y_ += layout_.line_height;
 }
 
 }  // namespace korvelant

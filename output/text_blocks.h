@@ -75,6 +75,12 @@ class ListLineWriter {
   void WriteListLine(std::string_view text);
   // The same, drawn bold on paper (a file line is the same either way).
   void WriteBoldLine(std::string_view text);
+  // A bold heading with the page number on paper: `heading` at the left margin and `page_text`
+  // on the same line where column `page_column` of the heading begins, or two blanks' width
+  // after the heading's last character when it reaches that far. Both are measured in the
+  // surface's font, so the page number never touches or covers the heading. A file gets
+  // `heading` alone.
+  void WriteHeadingWithPage(std::string_view heading, std::string_view page_text, int page_column);
 
   // The page header, written after every page break on paper (not on the first page: the list
   // writes its first header itself). It receives the new page number.

@@ -11,6 +11,8 @@ namespace korvelant {
 namespace {
 
 constexpr char kSep = ' ';
+// The width of the QSO list's title; on paper the page number follows it.
+constexpr int kTitleWidth = 77;
 
 std::string OwnListCall(const ExportContext& context) {
   return std::string(TrimBlanks(context.contest.Get(contest::kOwnCall)));
@@ -83,13 +85,12 @@ QsoListWriter::QsoListWriter(const ExportContext& context, const ListColumns& co
                              const ListTotals& totals, ListLineWriter& out)
     : context_(context), columns_(columns), totals_(totals), out_(out) {}
 
-std::string QsoListWriter::Title(int page) const {
+std::string QsoListWriter::Title() const {
   std::string title = context_.definition.ContestName + "  -  QSO-Liste     ";
   title +=
       IsListener(context_) ? "SWL : " + context_.listener_id : "CALL: " + OwnListCall(context_);
-  title = PadCut(title, 77);
-  if (out_.on_paper()) title += PageSuffix(page);
-  return title;
+  if (out_.on_paper() && title.size() > static_cast<size_t>(kTitleWidth)) return title;
+  return PadCut(title, kTitleWidth);
 }
 
 std::string QsoListWriter::ColumnHeader() const {
@@ -121,13 +122,11 @@ std::string QsoListWriter::QsoLine(const QsoRecord& qso, int line_number) const 
 
 void QsoListWriter::Begin() {
   auto header = [this](ListLineWriter& out, int page) {
-    out.WriteBoldLine(Title(page));
+    out.WriteHeadingWithPage(Title(), PageSuffix(page), kTitleWidth);
     out.WriteListLine(" ");
     out.WriteListLine(ColumnHeader());
   };
-  out_.WriteBoldLine(Title(out_.page()));
-  out_.WriteListLine(" ");
-  out_.WriteListLine(ColumnHeader());
+  header(out_, out_.page());
   out_.SetPageHeader(header);
 }
 

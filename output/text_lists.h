@@ -27,9 +27,10 @@ class QsoListWriter {
   // The score lines.
   void End();
 
-  // The title line (on paper with "Page :" and the page number), the column header and the line
-  // of a contact, as written.
-  std::string Title(int page) const;
+  // The title, the column header and the line of a contact, as written. The title of a file is
+  // cut or filled to 77 characters; on paper it is never cut (the own call is printed whole) and
+  // "Page :" with the page number follows it on the same line (see WriteHeadingWithPage).
+  std::string Title() const;
   std::string ColumnHeader() const;
   std::string QsoLine(const QsoRecord& qso, int line_number) const;
   // The score lines without alignment (blank lines as " ").

@@ -601,7 +601,7 @@ void TEingContestStd::btnDruckenClick() {
   for (const OutputMenuItem& entry : last_menu_) add(entry);
   if (!ExtraOutputs.empty()) {
     menu->addSeparator();
-    for (const std::string& caption : ExtraOutputs) add(OutputMenuItem{caption, true});
+    for (const OutputMenuItem& entry : ExtraOutputs) add(entry);
   }
   menu->popup(btn_drucken_->mapToGlobal(QPoint(0, btn_drucken_->height())));
 }

@@ -37,9 +37,9 @@ class TEingContestStd : public QDialog {
   std::function<void()> OnRules;
   std::function<void()> OnHelp;
   std::function<void(const OutputMenuItem&)> OnOutput;
-  // Captions of the exports the output menu offers for every contest, after a separator; a click
-  // calls OnOutput with an enabled entry of that caption.
-  std::vector<std::string> ExtraOutputs;
+  // The exports the output menu offers for every contest, after a separator; a click calls
+  // OnOutput with the entry.
+  std::vector<OutputMenuItem> ExtraOutputs;
 
   // The buttons, as a click runs them.
   void btnStartClick();

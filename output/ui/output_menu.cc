@@ -17,54 +17,23 @@ std::string ExtraCaption(ExportKind kind) {
   return caption;
 }
 
-// The kind a menu entry runs. "E-Log Gesamtdatei" depends on the contest type.
-std::optional<ExportKind> KindOfCaption(std::string_view caption, char contest_type) {
-  struct Entry {
-    std::string_view caption;
-    ExportKind kind;
-  };
-  static constexpr Entry kEntries[] = {
-      {"STF-Datei (empfohlen)", ExportKind::kStf},
-      {"EDI-Datei (empfohlen)", ExportKind::kEdi},
-      {"E-Log Deckblatt", ExportKind::kCoverFile},
-      {"E-Log QSO-Liste", ExportKind::kQsoListFile},
-      {"E-Log Band-Liste", ExportKind::kBandListFile},
-      {"E-Log Multi-Checkliste", ExportKind::kMultiListFile},
-      {"Cabrillo-Datei", ExportKind::kCabrillo},
-      {"ADIF- Exportdatei der QSO-Liste", ExportKind::kAdif},
-      {"CSV- Exportdatei der QSO-Liste", ExportKind::kCsv},
-      {"Papierlog - Deckblatt", ExportKind::kPaperCover},
-      {"Papierlog - QSO-Liste", ExportKind::kPaperQsoList},
-      {"Papierlog - Band-Liste", ExportKind::kPaperBandList},
-      {"Papierlog - Multi-Checkliste", ExportKind::kPaperMultiList},
-  };
-  if (caption == "E-Log Gesamtdatei") return TotalFileKindFor(contest_type);
-  for (const Entry& e : kEntries) {
-    if (e.caption == caption) return e.kind;
-  }
-  for (ExportKind kind : {ExportKind::kCabrillo3, ExportKind::kAdif3}) {
-    if (ExtraCaption(kind) == caption) return kind;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
-std::vector<std::string> ExtraExportCaptions() {
-  return {ExtraCaption(ExportKind::kCabrillo3), ExtraCaption(ExportKind::kAdif3)};
+std::vector<OutputMenuItem> ExtraExportEntries() {
+  return {{ExtraCaption(ExportKind::kCabrillo3), true, OutputKind::kCabrillo3},
+          {ExtraCaption(ExportKind::kAdif3), true, OutputKind::kAdif3}};
 }
 
-bool IsOutputMenuCaption(std::string_view caption) {
-  return KindOfCaption(caption, 'I').has_value();
-}
-
-bool RunOutputMenuEntry(std::string_view caption, const std::string& data_directory,
+bool RunOutputMenuEntry(const OutputMenuItem& entry, const std::string& data_directory,
                         int32_t contest_number, OutputWindows& windows) {
-  if (!IsOutputMenuCaption(caption)) return false;
+  if (!entry.enabled) return false;
+  // Whether the code names an output does not depend on the contest type.
+  if (!ExportKindOf(entry.output, '\0')) return false;
   const DayTime now = CurrentClock().UtcNow();
   ExportSource source;
   if (!source.Open(data_directory, contest_number, now.day, now.seconds).ok()) return false;
-  const std::optional<ExportKind> kind = KindOfCaption(caption, source.context().contest_type());
+  const std::optional<ExportKind> kind =
+      ExportKindOf(entry.output, source.context().contest_type());
   RunOutput(*kind, source.context(), source.qsos(), windows);
   return true;
 }

@@ -90,5 +90,14 @@ TEST_F(SideWindowsTest, TextViewerSavesWhatWasEdited) {
   EXPECT_EQ(ReadAll(file), "     Zeile 1\r\n     Zeile 2\r\n     Zeile 3\r\n");
 }
 
+TEST_F(SideWindowsTest, TextViewerTitleShowsTheUmlautsOfItsPath) {
+  // The save dialog gives paths in UTF-8: "Jänsen".
+  const std::string file = dir_ + "/J\xC3\xA4nsen.SUM";
+  std::ofstream(file, std::ios::binary) << "     Zeile\r\n";
+  TTextViewForm form(file);
+  EXPECT_EQ(form.windowTitle(), QString::fromUtf8(file));
+  EXPECT_EQ(form.eText()->toPlainText(), QStringLiteral("     Zeile"));
+}
+
 }  // namespace
 }  // namespace korvelant

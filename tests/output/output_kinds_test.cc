@@ -95,6 +95,25 @@ TEST(ExportKindFromText, NamesAndNumbers) {
   EXPECT_EQ(names.size(), 16u);
 }
 
+TEST(ExportKindOf, EveryMenuCodeRunsItsKind) {
+  // Every menu entry's code, as OutputOf gives it, names the kind of the same number.
+  for (int element = 1; element <= 13; ++element) {
+    if (element == 11) continue;  // no menu entry has this element
+    const OutputKind output = OutputOf(static_cast<OutputMenuEntry>(element));
+    const std::optional<ExportKind> kind = ExportKindOf(output, 'I');
+    ASSERT_TRUE(kind.has_value()) << element;
+    EXPECT_EQ(KindInfo(*kind).number, Number(output)) << element;
+  }
+  EXPECT_EQ(ExportKindOf(OutputKind::kTotalFile, 'I'), ExportKind::kTotalFile);
+  EXPECT_EQ(ExportKindOf(OutputKind::kTotalFile, 'P'), ExportKind::kStf);
+  EXPECT_EQ(ExportKindOf(OutputKind::kCsv, 'P'), ExportKind::kCsv);
+  EXPECT_EQ(ExportKindOf(OutputKind::kCabrillo3, 'I'), ExportKind::kCabrillo3);
+  EXPECT_EQ(ExportKindOf(OutputKind::kAdif3, 'I'), ExportKind::kAdif3);
+  for (int bad : {0, 2, 6, 17, 100, 103}) {
+    EXPECT_EQ(ExportKindOf(static_cast<OutputKind>(bad), 'I'), std::nullopt) << bad;
+  }
+}
+
 TEST(MenuOffers, FollowsTheDefinitionsOutputKinds) {
   const ContestDefinition d = WithClasses();                // menu entries 1..6
   EXPECT_TRUE(MenuOffers(d, ExportKind::kCoverFile));       // entry 1

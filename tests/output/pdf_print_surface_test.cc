@@ -4,8 +4,15 @@
 #include "output/pdf_print_surface.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "memory_log.h"
+#include "output/export_writer.h"
 
 namespace korvelant {
 namespace {
@@ -87,6 +94,69 @@ TEST(PdfPrintSurface, PixelsBecomePointsFromTheTopOfAnA4Page) {
   surface.EndDocument();
   EXPECT_NE(out.str().find("BT /F2 10 Tf 72.00 761.89 Td (x) Tj ET"), std::string::npos)
       << out.str();
+}
+
+// Courier's characters are 0.6 of the size wide: 45 pixels at 9 point, 600 pixels per inch.
+TEST(PdfPrintSurface, MeasuresCourierWidths) {
+  std::ostringstream out;
+  PdfPrintSurface surface(out);
+  ASSERT_TRUE(surface.BeginDocument("t"));
+  surface.SetFont("Courier New", 9, false);
+  EXPECT_EQ(surface.TextWidth(""), 0);
+  EXPECT_EQ(surface.TextWidth("DL1NOR"), 6 * 45);
+  surface.SetFont("Courier New", 10, true);
+  EXPECT_EQ(surface.TextWidth("Page :"), 6 * 50);
+  surface.EndDocument();
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return text;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+// The printed QSO list's title read back from the PDF as a PDF reader lays it out: the title,
+// then blanks, then the page number, whether the title is shorter than its 77 characters, fills
+// them exactly or is longer (the own call is then printed whole, not cut).
+TEST(PdfPrintSurface, QsoListTitleAndPageNumberStaySeparate) {
+  if (CommandOutput("command -v pdftotext").empty()) {
+    GTEST_SKIP() << "pdftotext (poppler-utils) missing";
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "kvpdf.XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  for (const char* call : {"DL1A", "DL1NOR", "DL1NOR/P", "DL1NORDSEE/M"}) {
+    SCOPED_TRACE(call);
+    ExportContext context = formats::NordseeContext();
+    context.contest.Set(contest::kOwnCall, call);
+    formats::MemoryQsoSource qsos(formats::NordseeLog());
+    const std::filesystem::path pdf = dir / "list.pdf";
+    {
+      std::ofstream file(pdf, std::ios::binary);
+      PdfPrintSurface surface(file);
+      bool written = false;
+      ASSERT_TRUE(PrintExport(ExportKind::kPaperQsoList, context, qsos, surface, &written).ok());
+      ASSERT_TRUE(written);
+    }
+    const std::string text =
+        CommandOutput("pdftotext -layout -enc Latin1 -l 1 '" + pdf.string() + "' -");
+    // The reader spaces words by their positions; runs of blanks are compared as one.
+    std::string first_line;
+    for (char c : text.substr(0, text.find('\n'))) {
+      if (c == ' ' && (first_line.empty() || first_line.back() == ' ')) continue;
+      first_line += c;
+    }
+    EXPECT_EQ(first_line, std::string("Kurzwellenaktivit\xE4tstag des Distriktes Nordsee - "
+                                      "QSO-Liste CALL: ") +
+                              call + " Page : 1");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -102,13 +102,20 @@ TEST(StfFile, QsoLineRules) {
 }
 
 TEST(StfFile, ClaimedLinesByContestType) {
+  // The Nordsee contest captions no extra column: extra column 1 counts nothing, and the claim
+  // is the multiplier total the score multiplies by (3).
   ExportContext nordsee = NordseeContext();
   nordsee.evaluation.Set(evaluation::kEvalColumnMulti1, 1, 0);
   const std::string file = WriteStf(nordsee, {});
-  EXPECT_TRUE(HasLineStarting(file, "ClaimedMult  0"));
+  EXPECT_TRUE(HasLineStarting(file, "ClaimedMult  3"));
+  EXPECT_TRUE(HasLineStarting(file, "ClaimedScore 15"));
   EXPECT_FALSE(HasLineStarting(file, "ClaimedMult2"));
   EXPECT_FALSE(HasLineStarting(file, "ClaimedMult3"));
   EXPECT_TRUE(HasLineStarting(file, "ClaimedQSO   0"));
+  // With a captioned extra column 1 the claim is what that column counts.
+  ExportContext captioned = nordsee;
+  captioned.definition.MultiplierNames[0] = "DOK";
+  EXPECT_TRUE(HasLineStarting(WriteStf(captioned, {}), "ClaimedMult  0"));
 
   nordsee.evaluation.Set(evaluation::kEvalColumnMulti2, 1, 4);
   EXPECT_TRUE(HasLineStarting(WriteStf(nordsee, {}), "ClaimedMult2 4"));

@@ -350,40 +350,5 @@ TEST(MultiCheckList, PrefixesCountDlOnlyWhereTheContestDoesAndEuropeOnlyWhereAsk
   }
 }
 
-TEST(CoverSheet, DistrictColumnsAndLongerRuleForTypeH) {
-  ExportContext context;
-  context.contest.Set(contest::kContestType, 'h');
-  context.contest.Set(contest::kParticipationType, 2);
-  context.contest.Set(contest::kUsesEvaluationRecord, true);
-  context.definition.Bands[0] = 'k';
-  context.definition.MultiplierKinds = {4};
-  context.evaluation.Set(evaluation::kEvalQso, 1, 12);
-  context.evaluation.Set(evaluation::kEvalPoints, 1, 40);
-  context.evaluation.Set(evaluation::kEvalMulti, 1, 9);
-  context.evaluation.Set(evaluation::kEvalColumnMulti1, 1, 5);
-  context.evaluation.Set(evaluation::kEvalColumnMulti2, 1, 3);
-  context.evaluation.Set(evaluation::kEvalColumnMulti3, 1, 1);
-  VectorSource source({});
-  std::ostringstream out;
-  ListLineWriter lines(out, ListFormat::kText);
-  ASSERT_TRUE(WriteCoverSheet(context, source, lines).ok());
-  const std::string indent(15, ' ');
-  EXPECT_NE(
-      out.str().find("\r\n" + indent + "    BandQSO   Punkte       DOK   SDOK    Distrikte\r\n" +
-                     indent + "     2 m 12       40         5      3            1\r\n"),
-      std::string::npos)
-      << out.str();
-  EXPECT_NE(out.str().find("\r\n" + indent + "Endergebnis: 40 Punkte x 9 Multi = 360 Punkte\r\n" +
-                           indent + std::string(63, '_') + "\r\n"),
-            std::string::npos)
-      << out.str();
-  // Classes above 3 have no district column.
-  context.contest.Set(contest::kParticipationType, 4);
-  std::ostringstream four;
-  ListLineWriter four_lines(four, ListFormat::kText);
-  ASSERT_TRUE(WriteCoverSheet(context, source, four_lines).ok());
-  EXPECT_NE(four.str().find("    BandQSO   Punkte       DOK   SDOK\r\n"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace korvelant

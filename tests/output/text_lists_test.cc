@@ -170,8 +170,9 @@ TEST_F(BayernOstVhfLog, EnglishCoverSheetWithMultiplierColumns) {
 
 // ---- Paper ------------------------------------------------------------------------------------
 
-// The recording surface: 600 pixels per inch; Courier New 9 point is 90 pixels high, a line
-// 99 pixels; margin 330 pixels, first line at 236.
+// The recording surface: 600 pixels per inch; Courier New 9 point is 90 pixels high and 45 wide,
+// a line 99 pixels; margin 330 pixels, first line at 236. The title fills all 77 characters of
+// its width, so the page number stands two characters after it (330 + 79 x 45).
 TEST_F(NordseeLog, PaperQsoListRepeatsTitleAndHeaderOnEveryPage) {
   ExportSource& source = Open(number_);
   // Room for the first line at 236 and five more: lines at 236, 335, ..., 731.
@@ -188,7 +189,8 @@ TEST_F(NordseeLog, PaperQsoListRepeatsTitleAndHeaderOnEveryPage) {
       "begin Kurzwellenaktivit\xE4tstag des Distriktes Nordsee",
       "font Courier New 9",
       "font Courier New 9 bold",
-      "text 330 236 " + title + "Page :   1",
+      "text 330 236 " + title,
+      "text 3885 236 Page :   1",
       "font Courier New 9",
       "text 330 335  ",
       "text 330 434 Nr   DATE   UTC  CALL           BAND MODE   SENT      RCVD      P Name/QTH",
@@ -197,7 +199,8 @@ TEST_F(NordseeLog, PaperQsoListRepeatsTitleAndHeaderOnEveryPage) {
       "text 330 731    4 031008 0807 OE3XYZ         80   SSB    59  I01   59        1 ",
       "page",
       "font Courier New 9 bold",
-      "text 330 236 " + title + "Page :   2",
+      "text 330 236 " + title,
+      "text 3885 236 Page :   2",
       "font Courier New 9",
       "text 330 335  ",
       "text 330 434 Nr   DATE   UTC  CALL           BAND MODE   SENT      RCVD      P Name/QTH",
@@ -206,7 +209,8 @@ TEST_F(NordseeLog, PaperQsoListRepeatsTitleAndHeaderOnEveryPage) {
       // Fewer than four lines left: the score lines begin a new page (with its header).
       "page",
       "font Courier New 9 bold",
-      "text 330 236 " + title + "Page :   3",
+      "text 330 236 " + title,
+      "text 3885 236 Page :   3",
       "font Courier New 9",
       "text 330 335  ",
       "text 330 434 Nr   DATE   UTC  CALL           BAND MODE   SENT      RCVD      P Name/QTH",
@@ -215,7 +219,8 @@ TEST_F(NordseeLog, PaperQsoListRepeatsTitleAndHeaderOnEveryPage) {
       "text 330 731  ",
       "page",
       "font Courier New 9 bold",
-      "text 330 236 " + title + "Page :   4",
+      "text 330 236 " + title,
+      "text 3885 236 Page :   4",
       "font Courier New 9",
       "text 330 335  ",
       "text 330 434 Nr   DATE   UTC  CALL           BAND MODE   SENT      RCVD      P Name/QTH",

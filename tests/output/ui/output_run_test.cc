@@ -292,8 +292,8 @@ TEST_F(OutputRunTest, APaperQsoListPrintedToPdfReadsBackAsTheTextListsLines) {
   std::vector<std::string> want;
   bool title = true;
   for (const std::string& line : CrLfLines(text.str())) {
-    // The paper's title (cut to its width) is followed by the page number.
-    std::string c = Collapse(title ? line + "Page :   1" : line);
+    // The paper's title is followed by blanks and the page number.
+    std::string c = Collapse(title ? line + "  Page :   1" : line);
     title = false;
     if (!c.empty()) want.push_back(c);
   }
