@@ -256,7 +256,9 @@ int Run(int n, const std::string& folder) {
   const int64_t memory_base = StartPeakMeasurement();
   auto session = std::make_unique<ContestLogSession>(definition, contest, EvaluationRecord{},
                                                      rules, services);
+  const auto open_start = Clock::now();
   Require(session->OpenContestLog(), "open session");
+  const double open_ms = Ms(open_start);
 
   const int samples = 2000;
   std::vector<double> keystroke, call_exit, save;
@@ -327,6 +329,22 @@ int Run(int n, const std::string& folder) {
     found += FindCallBookEntry(book, RecordView(*r).Get(qso::kCall), &e).ok();
   }
   const double isam_book = SecondsSince(t) * 1e6 / sample.size();
+  const auto close_start = Clock::now();
+  Require(session->Close(), "close session");
+  const double close_ms = Ms(close_start);
+  // Once more, now that the log is in order: closing finds nothing to renumber.
+  session = std::make_unique<ContestLogSession>(definition, contest, EvaluationRecord{}, rules,
+                                                services);
+  const auto reopen_start = Clock::now();
+  Require(session->OpenContestLog(), "open session");
+  const double reopen_ms = Ms(reopen_start);
+  const auto reclose_start = Clock::now();
+  Require(session->Close(), "close session");
+  const double reclose_ms = Ms(reclose_start);
+  std::printf("opening the log               %.0f ms, again %.0f ms  (the running score counted)\n",
+              open_ms, reopen_ms);
+  std::printf("closing the log               %.0f ms renumbering it, %.0f ms when in order\n",
+              close_ms, reclose_ms);
   session.reset();
   const bool prefix_files = files != nullptr;
   files.reset();

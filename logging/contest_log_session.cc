@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "catalogue/contest_codes.h"
+#include "logging/exchange_check.h"
 #include "logging/qso_log_index.h"
+#include "logging/qso_log_search.h"
+#include "logging/renumber_log.h"
 #include "logging/report_text.h"
 #include "base/date_time.h"
 #include "base/language.h"
@@ -11,6 +14,7 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "storage/files/file_acquisition.h"
+#include "storage/files/key_encoding.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
@@ -89,6 +93,7 @@ ContestLogSession::ContestLogSession(ContestDefinition definition, ContestRecord
     : definition_(std::move(definition)),
       contest_(contest),
       evaluation_(evaluation),
+      score_(definition_, contest_),
       rules_(rules),
       services_(std::move(services)),
       call_numbers_(JoinPath(services_.data_directory, kCallNumberListFile)) {
@@ -161,6 +166,15 @@ FileStatus ContestLogSession::OpenContestLog() {
       const BandCode b = last->IsQsyMarker() ? last->Get(qso::kQsyBand) : last->Get(qso::kBand);
       if (b != band_ && definition_.HasBand(b)) band_ = b;
     }
+  }
+  // The running score of the whole log, with the multiplier tables of the chosen band.
+  FileObjectQsoLogSearch search(log_);
+  if (FileStatus s = score_.RecomputeTotals(search, band_); !s.ok()) {
+    rules_.Bind({});
+    call_book_.Close();
+    (void)ReleaseFile(log_);
+    log_ = nullptr;
+    return s;
   }
   PrepareNextEntry();
   ClockTick();
@@ -282,6 +296,8 @@ void ContestLogSession::PresetReports() {
 EntryView ContestLogSession::PrepareNextEntry() {
   Scope scope(*this);
   if (!log_) return View();
+  // What the discarded entry brought into the multiplier tables goes out again.
+  score_.AbandonEntry();
   layout_.SetGermanCall(true);
   QsoNumbers next;
   FileObjectQsoLogIndex index(log_);
@@ -337,6 +353,8 @@ void ContestLogSession::CollectEntry(int focused_part) {
   if (time_text.size() == 5) time_text += ":00";
   entry_.Set(qso::kQsoTime, time_text.empty() ? -1 : ParseTimeText(time_text, kTimePicture).value_or(-1));
 
+  fields_[EntryField::kName] = ApplyNameCase(fields_[EntryField::kName], services_.name_case);
+  fields_[EntryField::kQTH] = ApplyNameCase(fields_[EntryField::kQTH], services_.name_case);
   const std::string& name = fields_[EntryField::kName];
   const std::string& qth = fields_[EntryField::kQTH];
   if (!name.empty()) looked_up_name_ = name;
@@ -359,10 +377,28 @@ void ContestLogSession::CollectEntry(int focused_part) {
     return parts;
   };
   entry_.WriteReport(QsoReport::kSent, ComposeReport(row(true)));
-  const ReportParts received = row(false);
-  entry_.WriteReport(QsoReport::kReceived, ComposeReport(received));
+  ReportParts received = row(false);
   rules_.ParseReceivedExchange({received.part2, received.part3, received.part4}, focused_part,
                                entry_);
+  DropRejectedDoks(received);
+  entry_.WriteReport(QsoReport::kReceived, ComposeReport(received));
+}
+
+void ContestLogSession::DropRejectedDoks(ReportParts& received) {
+  // A DOK of "J" and a digit is a district code typed into the DOK field: the check refuses it
+  // (with its message) and stores no DOK. The field is cleared as well, so that the received
+  // report does not keep what the DOK fields refused and the stored QSO is what the screen shows.
+  const std::string call = entry_.Get(qso::kCall);
+  const char type = contest_.Get(contest::kContestType);
+  std::array<std::string*, 3> parts = {&received.part2, &received.part3, &received.part4};
+  for (int part = 2; part <= 4; ++part) {
+    std::string& text = *parts[part - 2];
+    if (ToExchangeKind(layout_.ReceivedKind(part)) != ExchangeKind::kDok) continue;
+    const bool ldk_form = text.size() == 3 && text[0] == 'J' && text[1] >= '0' && text[1] <= '9';
+    if (!ldk_form || !rules_.IsGermanCall(call) || !DokIsValid(text, type)) continue;
+    text.clear();
+    fields_[definition_.ListenerLog ? SentPartField(part) : ReceivedPartField(part)].clear();
+  }
 }
 
 void ContestLogSession::ShowEntry() {
@@ -422,9 +458,11 @@ void ContestLogSession::CallTyped() {
       last_prefix_ = entry_.Get(qso::kMultiPrefix);
       layout_.SetGermanCall(rules_.IsGermanCall(call));
     }
+    ShowMultipliers();
   } else {
     last_prefix_.clear();
     layout_.SetGermanCall(true);
+    score_.AbandonEntry();
   }
   ShowEntry();
 }
@@ -433,7 +471,21 @@ void ContestLogSession::ExchangeTyped(EntryField field) {
   // The received parts are the eRSTr fields, in a listener log the eRSTs fields.
   const bool received_row = definition_.ListenerLog ? IsSentPart(field) : IsReceivedPart(field);
   CollectEntry(received_row ? ExchangePartOf(field) : 0);
+  ShowMultipliers();
   ShowEntry();
+}
+
+void ContestLogSession::ShowMultipliers() {
+  // Evaluated on a copy: the entry itself gets its marks only when it is saved. An exchange
+  // typed before the call is read as a German station's (its DOK counts only for one), without
+  // the messages, which the typing itself has shown.
+  QsoRecord copy = entry_;
+  if (copy.Get(qso::kCall).empty()) {
+    copy.Set(qso::kCall, "DL0");
+    const ReportParts received = SplitReport(copy.ReadReport(QsoReport::kReceived));
+    rules_.ParseReceivedExchange({received.part2, received.part3, received.part4}, 0, copy);
+  }
+  score_.EvaluateEntry(copy);
 }
 
 // ---- Leaving fields ------------------------------------------------------------------------
@@ -453,6 +505,7 @@ EntryView ContestLogSession::LeaveField(EntryField field, bool enter) {
   CollectEntry();
   if (field == EntryField::kCall) return LeaveCall(enter);
   if (field == EntryField::kFreq) LeaveFrequency();
+  if (IsReceivedPart(field) || IsSentPart(field)) ShowMultipliers();
   if (enter && layout_.SavesOnLeave(field)) {
     EntryView saved = SaveEntry();
     if (saved.outcome != EntryOutcome::kKept) return saved;
@@ -504,6 +557,7 @@ EntryView ContestLogSession::LeaveCall(bool enter) {
           CollectEntry();
         }
       }
+      ShowMultipliers();
     }
   }
   if (enter && layout_.SavesOnLeave(EntryField::kCall)) {
@@ -562,7 +616,8 @@ EntryView ContestLogSession::SaveEntry() {
   }
   qso.Set(qso::kPoints, rules_.QsoPoints(qso));
   qso.Set(qso::kRecordNo, 0);
-  if (services_.before_insert) services_.before_insert(qso);
+  // The multipliers are decided on the record itself, so its new-multiplier marks are stored.
+  score_.EvaluateEntry(qso);
 
   log_->ClearBuffer();
   (void)qso.CopyTo(log_->work_buffer());
@@ -575,6 +630,7 @@ EntryView ContestLogSession::SaveEntry() {
     return view;
   }
   QsoRecord stored = *QsoRecord::FromBytes(log_->image().first(kQsoRecordSize));
+  score_.Stored(stored);
   last_date_ = stored.Get(qso::kQsoDate);
   last_time_ = stored.Get(qso::kQsoTime);
   last_freq_ = stored.Get(qso::kFreqMHz);
@@ -614,6 +670,9 @@ void ContestLogSession::ApplyBand(BandCode band) {
       entry_.WriteReport(QsoReport::kSent, PadCut(sent, 3) + SentExchangePreset(false));
     }
   }
+  // The tables of the new band, and the entry's multipliers against them.
+  score_.SwitchBand(band);
+  ShowMultipliers();
 }
 
 EntryView ContestLogSession::SwitchBand(BandCode band) {
@@ -639,6 +698,8 @@ EntryView ContestLogSession::SwitchMode(std::string_view mode) {
   if (NextModeSeq(index, EntryMode(), &seq).ok()) numbers_.mode_seq = seq;
   ApplyNumbers();
   last_freq_ = 0;
+  // The tables follow the mode (a value may count once per band and mode).
+  score_.SwitchBand(band_);
 
   const std::string signal = SignalPreset();
   const char type = contest_.Get(contest::kContestType);
@@ -650,6 +711,7 @@ EntryView ContestLogSession::SwitchMode(std::string_view mode) {
   if (mode_serial && !definition_.ListenerLog) sent = PadCut(sent, 3) + SentExchangePreset(false);
   if (type != 'j') entry_.WriteReport(QsoReport::kSent, sent);
   if (type != 'j') entry_.WriteReport(QsoReport::kReceived, signal);
+  ShowMultipliers();
   ShowEntry();
   return View();
 }
@@ -715,15 +777,65 @@ EntryView ContestLogSession::Escape() {
   return PrepareNextEntry();
 }
 
+// ---- Corrections ---------------------------------------------------------------------------
+
+QsoCorrectionContext ContestLogSession::Corrections() {
+  QsoCorrectionContext context;
+  context.log = log_;
+  context.definition = &definition_;
+  context.contest = &contest_;
+  context.evaluation = &evaluation_;
+  context.rules = &rules_;
+  context.score = &score_;
+  context.band = band_;
+  context.dialogs = services_.dialogs;
+  return context;
+}
+
+std::optional<QsoEditForm> ContestLogSession::EditForm(int32_t record_no) {
+  if (!log_) return std::nullopt;
+  if (!log_->ReadExact(kQsoKeyRecordNumber, NumberToKey(record_no)).ok()) return std::nullopt;
+  auto record = QsoRecord::FromBytes(log_->image().first(kQsoRecordSize));
+  if (!record || record->IsQsyMarker()) return std::nullopt;
+  return FillQsoEditForm(*record, definition_, contest_.Get(contest::kContestType));
+}
+
+CorrectionResult ContestLogSession::EditQso(int32_t record_no, const QsoEditForm& form) {
+  Scope scope(*this);
+  CorrectionResult result;
+  if (!log_) return result;
+  QsoCorrectionContext context = Corrections();
+  result = korvelant::EditQso(context, record_no, form);
+  PrepareNextEntry();
+  return result;
+}
+
+CorrectionResult ContestLogSession::DeleteQso(int32_t record_no) {
+  Scope scope(*this);
+  CorrectionResult result;
+  if (!log_) return result;
+  QsoCorrectionContext context = Corrections();
+  result = korvelant::DeleteQso(context, record_no);
+  PrepareNextEntry();
+  return result;
+}
+
 FileStatus ContestLogSession::Close() {
   if (!log_) return FileStatus::Ok();
   Scope scope(*this);
+  // The totals of the saved QSOs are stored; the entry being typed does not count.
+  score_.AbandonEntry();
+  score_.StoreTotals(contest_, evaluation_);
   (void)call_numbers_.Save();
   rules_.Bind({});
   call_book_.Close();
+  // The log is left in date/time order, numbered and marked as if every QSO had been entered in
+  // that order (a log already in order is not written; one that sends its numbers is never
+  // renumbered). A failure leaves the old log or the new one whole and has shown its message.
+  const RenumberResult renumbered = RenumberLog(log_, definition_, score_.tables().rules());
   FileStatus s = ReleaseFile(log_);
   log_ = nullptr;
-  return s;
+  return renumbered.status.ok() ? s : renumbered.status;
 }
 
 // ---- What the window shows -----------------------------------------------------------------

@@ -1,13 +1,21 @@
 // The QSO entry cycle of one open contest without windows: the state of the logging window
 // (TContestLogStd) and one method per window event. The logging window, the ADIF import and
 // `korvelant-cli enter` drive it; each method returns what the window shows afterwards as plain
-// values (EntryView).
+// values (EntryView), and ShowScore() what its score area shows.
 //
 // The session keeps the entry it is preparing in a QsoRecord of its own, not in the QSO log's
 // work buffer: the duplicate searches, the numbering and the points read the log through its file
 // object and overwrite that buffer. Saving copies the complete entry (numbers, points, padded
-// serials) into the buffer and inserts it once; the QSO log flushes every insert, so a QSO the
-// session reports as saved is on the disk.
+// serials, new-multiplier marks) into the buffer and inserts it once; the QSO log flushes every
+// insert, so a QSO the session reports as saved is on the disk.
+//
+// The running score (ContestScore) belongs to the session and follows its events: it is counted
+// from the log at opening once the band is chosen; the entry being typed is evaluated on a copy
+// (the multiplier display), the record about to be stored is evaluated before its insert so that
+// its marks are stored with it, and the stored record then counts; clearing the entry (Esc, a
+// duplicate) takes its pending values out again; a band or mode change rebuilds the tables of
+// the band. Close writes the totals into the session's contest and evaluation records, which the
+// caller stores.
 //
 // Services come in with SessionServices: the clock, the message boxes, the beep, the prefix
 // choice and the data directory. Rules of the contest (checks, duplicates, points, call-book
@@ -29,8 +37,12 @@
 #include "logging/entry_fields.h"
 #include "logging/entry_layout.h"
 #include "logging/entry_rules.h"
+#include "logging/name_case.h"
+#include "logging/qso_correction.h"
 #include "logging/qso_numbering.h"
 #include "logging/qso_record.h"
+#include "logging/report_text.h"
+#include "logging/score.h"
 #include "radio/band.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
@@ -48,9 +60,7 @@ struct SessionServices {
   std::string data_directory;        // "" = the working directory
   std::string own_locator;           // the suite's own locator
   int local_time_offset_hours = 0;   // 0, or the contest's offset when the computer runs local
-  // Sees the complete record just before its insert (the logging window evaluates its
-  // multipliers there, so that the new-multiplier marks are stored with the QSO). May be empty.
-  std::function<void(QsoRecord&)> before_insert;
+  NameCase name_case = NameCase::kAsTyped;  // the suite's capitalisation of names and QTHs
 };
 
 // What an event did to the entry.
@@ -145,10 +155,29 @@ class ContestLogSession {
   EntryView ToggleNameQth();
   // The one-second timer.
   EntryView ClockTick();
-  // Closing the window; always allowed. Returns the status of closing the QSO log.
+  // Corrections of stored QSOs, as the edit dialog and the QSO list make them (the QSO is named
+  // by its RecordNo, index 4; FindQsoByNumber maps a QSO number). The running score follows;
+  // a score-relevant change renumbers the log and recalculates the summary into contest() and
+  // evaluation(). Afterwards a new entry is prepared, since the next numbers may have changed.
+  // The edit dialog of a stored contact; nullopt when there is none (or it cannot be read).
+  std::optional<QsoEditForm> EditForm(int32_t record_no);
+  CorrectionResult EditQso(int32_t record_no, const QsoEditForm& form);
+  // Asks the deletion's information and question through the session's dialogs.
+  CorrectionResult DeleteQso(int32_t record_no);
+
+  // Closing the window; always allowed. The entry being typed is dropped and the totals are
+  // written into contest() and evaluation() as recalculation stores them (the caller writes the
+  // records to their files); then the log is renumbered in date/time order (RenumberLog) and
+  // closed. Returns the status of a failed renumbering (the log is then the old or the new one,
+  // whole), else of closing the QSO log.
   FileStatus Close();
 
   EntryView View() const;
+  // What the score area shows: the figures of the current band, the band table, the totals
+  // and the matrix, with the entry being typed.
+  ScoreView ShowScore() const { return score_.ShowScore(); }
+  // The running score (totals, multiplier tables) while the session is open.
+  const ContestScore& score() const { return score_; }
 
   // State, for the window and for tests.
   BandCode current_band() const { return band_; }
@@ -158,7 +187,9 @@ class ContestLogSession {
   const EntryFields& fields() const { return fields_; }
   const EntryLayout& layout() const { return layout_; }
   const ContestDefinition& definition() const { return definition_; }
+  // The contest's records; after Close they hold the stored totals.
   const ContestRecord& contest() const { return contest_; }
+  const EvaluationRecord& evaluation() const { return evaluation_; }
   int32_t last_date() const { return last_date_; }
   int32_t last_time() const { return last_time_; }
   float last_frequency() const { return last_freq_; }
@@ -178,6 +209,7 @@ class ContestLogSession {
 
   // Steps of the cycle.
   void CollectEntry(int focused_part = 0);
+  void DropRejectedDoks(ReportParts& received);
   void ShowEntry();
   EntryView SaveEntry();
   void CallTyped();
@@ -196,10 +228,13 @@ class ContestLogSession {
   bool FreeModeShown() const { return free_mode_; }
   std::string EntryMode() const;
   EntryView Result(EntryOutcome outcome);
+  void ShowMultipliers();
+  QsoCorrectionContext Corrections();
 
   ContestDefinition definition_;
   ContestRecord contest_;
   EvaluationRecord evaluation_;
+  ContestScore score_;
   EntryRules& rules_;
   SessionServices services_;
   EntryLayout layout_;

@@ -13,17 +13,19 @@
 // contact. Wherever totals are shown or stored by band position, index 1 stands under the first
 // band of the contest's band list, so every contact and every multiplier is counted once.
 //
-// How the logging window drives it:
+// How the logging session (contest_log_session.h) drives it, for the window, the command line
+// and the ADIF import alike:
 //   opening           RecomputeTotals(log, band) once the band is chosen
 //   typing            EvaluateEntry(copy of the entry) after the entry's prefix, DOK, locator
 //                     ... are collected; ShowScore() for the score area
 //   saving            EvaluateEntry(record) before the insert (the marks are stored with it),
-//                     then Stored(record as inserted); ShowScore()
-//   Esc, duplicate    AbandonEntry()
-//   band or mode      SwitchBand(band)
-//   edit, deletion    Changed(before, after) / Removed(record)
-//   closing           StoreTotals(contest, evaluation), or Recalculate from the log when no
-//                     running score is at hand; both write the same summary
+//                     then Stored(record as inserted)
+//   Esc, duplicate    AbandonEntry() (when the next entry is prepared)
+//   band or mode      SwitchBand(band), then the entry evaluated again
+//   edit, deletion    Changed(before, after) / Removed(record), RecomputeTotals after a
+//                     renumbering (qso_correction.h)
+//   closing           AbandonEntry(), StoreTotals(contest, evaluation); Recalculate from the
+//                     log writes the same summary where no running score is at hand
 #pragma once
 
 #include <array>

@@ -97,6 +97,18 @@ FileStatus EnsureEvaluationRecord(FileObject& evaluations, int32_t contest_numbe
   return evaluations.InsertCurrent();
 }
 
+FileStatus StoreContestSummary(FileObject& contests, int32_t contest_record_no,
+                               const ContestRecord& contest, FileObject& evaluations,
+                               const EvaluationRecord& evaluation) {
+  if (FileStatus s = contests.ReadRecordNumber(contest_record_no); !s.ok()) return s;
+  if (!contest.CopyTo(contests.work_buffer())) return FileStatus(kErrMissingWorkBuffer);
+  if (FileStatus s = contests.UpdateCurrent(); !s.ok()) return s;
+  const int32_t number = evaluation.Get(evaluation::kContestNumber);
+  if (FileStatus s = evaluations.ReadExact(1, NumberToKey(number)); !s.ok()) return s;
+  if (!evaluation.CopyTo(evaluations.work_buffer())) return FileStatus(kErrMissingWorkBuffer);
+  return evaluations.UpdateCurrent();
+}
+
 FileStatus DeleteContest(const std::string& data_directory, FileObject& contests,
                          FileObject& evaluations) {
   auto contest = ContestRecord::FromBytes(contests.work_buffer());

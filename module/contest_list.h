@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "config/contest_record.h"
+#include "config/evaluation_record.h"
 #include "storage/fileobjects/file_object.h"
 #include "storage/fileobjects/file_status.h"
 
@@ -36,6 +37,15 @@ std::string DeleteContestQuestion(std::string_view title);
 // Looks up the evaluation record of the contest in the evaluation file; adds a cleared one with
 // this contest number when there is none. The evaluation file's work buffer then holds it.
 FileStatus EnsureEvaluationRecord(FileObject& evaluations, int32_t contest_number);
+
+// Stores the summary of a closed log: `contest` over the contest file's record
+// `contest_record_no` (the record it was read from) and `evaluation` over the stored evaluation
+// record of its contest number. Both files flush every write, so the totals are on the disk when
+// this returns ok; on an error the first failed operation's status is returned (the contest
+// record may then be written and the evaluation record not).
+FileStatus StoreContestSummary(FileObject& contests, int32_t contest_record_no,
+                               const ContestRecord& contest, FileObject& evaluations,
+                               const EvaluationRecord& evaluation);
 
 // Deletes the contest that is the current record of `contests`: first opens its QSO log (when
 // that fails nothing is deleted and the error is returned), then deletes the QSO log's files,

@@ -261,9 +261,6 @@ class RecordImport {
         listener_(session.definition().ListenerLog),
         no_check_(no_check) {}
 
-  // The QSO of the last record that came out kImported, as stored.
-  const QsoRecord& last_saved() const { return last_saved_; }
-
   AdifRecordOutcome Run(const AdifRecord& record, FileStatus* storage) {
     record_ = &record;
     const std::string mode = AdifFieldValue(record, mapping_, "MODE", "");
@@ -312,7 +309,6 @@ class RecordImport {
     switch (view.outcome) {
       case EntryOutcome::kSaved:
         entry_dirty_ = false;
-        last_saved_ = view.saved;
         return AdifRecordOutcome::kImported;
       case EntryOutcome::kStorageFailed:
         *storage = view.storage;
@@ -360,7 +356,6 @@ class RecordImport {
   bool no_check_;
   bool entry_dirty_ = true;  // the entry may hold typed text: clear it first
   const AdifRecord* record_ = nullptr;
-  QsoRecord last_saved_;
 };
 
 }  // namespace
@@ -398,7 +393,6 @@ AdifImportResult ImportAdif(ContestLogSession& session, const AdifMapping& mappi
         case AdifRecordOutcome::kImported:
           ++counts.imported;
           ++in_batch;
-          if (options.saved) options.saved(one.last_saved());
           break;
         case AdifRecordOutcome::kDuplicate:
           ++counts.duplicates;

@@ -26,7 +26,6 @@
 namespace korvelant {
 
 class ContestLogSession;
-class QsoRecord;
 
 // The logging window's button that opens the dialog, and the texts of the dialog.
 inline constexpr char kAdifImportButtonCaption[] = "Import von ADIF-Dateien";
@@ -150,10 +149,6 @@ std::string AdifFrequencyText(std::string_view freq, std::string_view band);
 struct AdifImportOptions {
   bool no_check = false;    // "keine Mode/Band-Überprüfung"
   size_t batch_size = 500;  // QSOs saved between two flushes of the QSO log (0 counts as 1)
-  // Sees every QSO as stored, right after its insert and before the next record is entered (the
-  // logging window counts it into its score there, so that the multipliers of later records are
-  // judged against it). May be empty.
-  std::function<void(const QsoRecord&)> saved;
 };
 
 struct AdifImportCounts {

@@ -164,22 +164,6 @@ struct OpenFiles {
   }
 };
 
-// Writes the contest record back over its own record and the evaluation record over the stored
-// one of the contest.
-FileStatus StoreSummary(OpenFiles& files, int32_t contest_recno, const ContestRecord& contest,
-                        const EvaluationRecord& evaluation) {
-  if (FileStatus s = files.contests->ReadRecordNumber(contest_recno); !s.ok()) return s;
-  (void)contest.CopyTo(files.contests->work_buffer());
-  if (FileStatus s = files.contests->UpdateCurrent(); !s.ok()) return s;
-  if (FileStatus s =
-          files.evaluations->ReadExact(1, NumberToKey(evaluation.Get(evaluation::kContestNumber)));
-      !s.ok()) {
-    return s;
-  }
-  (void)evaluation.CopyTo(files.evaluations->work_buffer());
-  return files.evaluations->UpdateCurrent();
-}
-
 int ImportAdifCommand(const std::vector<std::string>& args) {
   Arguments a;
   std::string why;
@@ -285,7 +269,9 @@ int ImportAdifCommand(const std::vector<std::string>& args) {
   if (FileStatus s = Recalculate(search, build.Definition, contest, evaluation); !s.ok()) {
     return StorageFailure(s.error());
   }
-  if (FileStatus s = StoreSummary(files, contest_recno, contest, evaluation); !s.ok()) {
+  if (FileStatus s = StoreContestSummary(*files.contests, contest_recno, contest,
+                                         *files.evaluations, evaluation);
+      !s.ok()) {
     return StorageFailure(s.error());
   }
   if (FileStatus s = session.Close(); !s.ok()) return StorageFailure(s.error());

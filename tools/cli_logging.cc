@@ -1,6 +1,6 @@
-// korvelant-cli new-contest, enter and log: creating a contest as "Neu" and the configuration
-// dialog do, logging QSOs through the same entry cycle as the logging window, and listing a
-// contest's QSOs. Scripts and tests drive these commands; their output is line by line, each
+// korvelant-cli new-contest, enter, log and recalc: creating a contest as "Neu" and the
+// configuration dialog do, logging QSOs through the same entry cycle as the logging window,
+// listing a contest's QSOs and recalculating its stored totals. Scripts and tests drive these commands; their output is line by line, each
 // line flushed as it is written, texts as UTF-8.
 //
 //   new-contest TYPE CLASS --title T --call C [options]
@@ -14,6 +14,10 @@
 //
 //   log CONTESTNO
 //     one line per stored QSO in entry order; a band-change marker as "marker band=CODE".
+//
+//   recalc CONTESTNO
+//     counts the log again as closing the logging window does, stores the totals in the
+//     contest and evaluation records and prints them as "stored ..." lines (cli_score_lines.h).
 //
 // Exit status: 0 done; 1 refused (new-contest) or a line with an error (enter); 2 a storage error,
 // printed as "error NNNNN"; 64 bad arguments.
@@ -34,7 +38,12 @@
 #include "config/evaluation_record.h"
 #include "logging/contest_entry_rules.h"
 #include "logging/contest_log_session.h"
+#include "logging/age_evaluation.h"
+#include "logging/qso_correction.h"
+#include "logging/qso_list_rows.h"
+#include "logging/qso_log_search.h"
 #include "logging/qso_record.h"
+#include "logging/score.h"
 #include "module/contest_list.h"
 #include "radio/band.h"
 #include "base/clock.h"
@@ -52,6 +61,7 @@
 #include "storage/files/key_encoding.h"
 #include "storage/files/module_files.h"
 #include "storage/files/qso_log_file.h"
+#include "tools/cli_score_lines.h"
 #include "tools/cli_support.h"
 
 namespace korvelant::cli {
@@ -74,9 +84,15 @@ constexpr const char* kEnterUsage =
     "                       log QSOs read from standard input: entry lines of FIELD=VALUE\n"
     "                       tokens (call call2 rsts s2 s3 s4 rstr r2 r3 r4 freq name qth date\n"
     "                       time dmode, band=, mode=; \"+\" continues a kept entry) and the\n"
-    "                       commands band=, mode=, esc, qsl, clock DD.MM.YYYY HH:MM:SS, close";
+    "                       commands band=, mode=, esc, qsl, clock DD.MM.YYYY HH:MM:SS, score,\n"
+    "                       edit QSONO FIELD=VALUE ... (also band mode qsls qslr prefix),\n"
+    "                       delete QSONO [--yes], list ORDER [BAND|CALL], evaluate 1|5|10,\n"
+    "                       close";
 constexpr const char* kLogUsage =
     "  log CONTESTNO        list the stored QSOs of a contest in entry order";
+constexpr const char* kRecalcUsage =
+    "  recalc CONTESTNO     count the log of a contest again, store the totals in the contest\n"
+    "                       and evaluation records and print them";
 
 // ---- Output ----------------------------------------------------------------------------------
 
@@ -113,19 +129,22 @@ std::string OneLine(std::string_view text) {
 }
 
 // The message boxes of the module as output lines. Questions take the answer of the dialogs
-// installed before (the tool's --yes), which also tells it on the error output.
+// installed before (the tool's --yes), which also tells it on the error output, unless one
+// command line answers them Yes itself (`delete QSONO --yes`).
 class LineDialogs : public Dialogs {
  public:
   explicit LineDialogs(Dialogs& answers) : answers_(answers) {}
   void ShowInfo(std::string_view text) override { Emit("message " + OneLine(text)); }
   bool AskYesNo(std::string_view text, std::string_view caption) override {
-    const bool yes = answers_.AskYesNo(text, caption);
+    const bool yes = answer_yes_ || answers_.AskYesNo(text, caption);
     Emit("question " + OneLine(text) + " -> " + (yes ? "yes" : "no"));
     return yes;
   }
+  void set_answer_yes(bool yes) { answer_yes_ = yes; }
 
  private:
   Dialogs& answers_;
+  bool answer_yes_ = false;
 };
 
 // The storage system for one command. A fatal storage error ends the command with the line
@@ -459,9 +478,54 @@ int EnterUsageError(const std::string& why) {
   return Usage("enter", kEnterUsage, why);
 }
 
+// The files the summary of a closed log goes to: the contest file with the contest's record
+// number, and the evaluation file.
+struct SummaryFiles {
+  FileObject* contests = nullptr;
+  int32_t contest_recno = 0;
+  FileObject* evaluations = nullptr;
+};
+
+// "edit QSONO FIELD=VALUE ...": the edit dialog's fields as typed. An entry field's text follows
+// the field's case and length rules; band and mode are chosen as in the dialog's combos.
+bool ApplyEditToken(const std::string& token, const ContestDefinition& definition,
+                    QsoEditForm& form, std::string* why) {
+  const size_t eq = token.find('=');
+  if (eq == std::string::npos) return (*why = "unknown token \"" + token + "\""), false;
+  const std::string name = token.substr(0, eq);
+  const std::string value = token.substr(eq + 1);
+  if (name == "band") {
+    const BandCode band = BandCodeFromText(value);
+    if (band == kNoBand || !definition.HasBand(band)) {
+      return (*why = "band \"" + value + "\" is not a band of the contest"), false;
+    }
+    SelectEditBand(form, band);
+  } else if (name == "mode") {
+    const std::string mode = UpperCase1252(value);
+    if (!definition.HasMode(mode)) {
+      return (*why = "mode \"" + value + "\" is not a mode of the contest"), false;
+    }
+    SelectEditMode(form, mode);
+  } else if (name == "qsls" || name == "qslr") {
+    if (value.size() > 1) return (*why = name + " takes one character"), false;
+    const char mark = value.empty() ? ' ' : UpperChar1252(value[0]);
+    (name == "qsls" ? form.qsl_send : form.qsl_rcvd) = mark;
+  } else if (name == "prefix") {
+    form.prefix = UpperCase1252(value);
+  } else if (const auto field = FieldFromToken(name)) {
+    form.fields[*field] = FieldText(*field, value);
+    if (*field == EntryField::kFreq) LeaveEditFrequency(form, definition);
+  } else {
+    return (*why = "unknown token \"" + token + "\""), false;
+  }
+  return true;
+}
+
 class EnterRun {
  public:
-  EnterRun(ContestLogSession& session, CliClock& clock) : session_(session), clock_(clock) {}
+  EnterRun(ContestLogSession& session, CliClock& clock, LineDialogs& dialogs,
+           SummaryFiles files)
+      : session_(session), clock_(clock), dialogs_(dialogs), files_(files) {}
 
   // Handles one input line; false when the line had an error.
   bool Line(const std::string& raw) {
@@ -475,7 +539,6 @@ class EnterRun {
       return false;
     }
     if (tokens->empty()) return true;
-    const std::string& first = (*tokens)[0];
     if (!continuation && IsCommandLine(*tokens)) return Command(*tokens);
     if (!session_.is_open()) {
       Emit("error the contest is closed");
@@ -483,8 +546,23 @@ class EnterRun {
     }
     if (!continuation && kept_) session_.Escape();
     kept_ = false;
-    (void)first;
     return Entry(*tokens);
+  }
+
+  // Closes the log as the window does, stores its totals in the contest and evaluation records
+  // (flushed) and prints them. False on a storage error, which has been printed.
+  bool CloseLog() {
+    FileStatus s = session_.Close();
+    if (s.ok()) {
+      s = StoreContestSummary(*files_.contests, files_.contest_recno, session_.contest(),
+                              *files_.evaluations, session_.evaluation());
+    }
+    if (!s.ok()) return StorageError(s);
+    for (const std::string& l :
+         StoredLines(session_.definition(), session_.contest(), session_.evaluation())) {
+      Emit(l);
+    }
+    return true;
   }
 
   bool closed() const { return !session_.is_open(); }
@@ -494,11 +572,20 @@ class EnterRun {
  private:
   static bool IsCommandLine(const std::vector<std::string>& tokens) {
     const std::string& t = tokens[0];
-    if (t == "esc" || t == "qsl" || t == "close" || t == "clock") return true;
+    if (t == "esc" || t == "qsl" || t == "close" || t == "clock" || t == "score" ||
+        t == "edit" || t == "delete" || t == "list" || t == "evaluate") {
+      return true;
+    }
     for (const std::string& token : tokens) {
       if (token.rfind("band=", 0) != 0 && token.rfind("mode=", 0) != 0) return false;
     }
     return true;
+  }
+
+  bool StorageError(const FileStatus& s) {
+    storage_error_ = s.error();
+    LineStorageFailure(s.error());
+    return false;
   }
 
   bool SwitchToken(const std::string& token) {
@@ -536,7 +623,7 @@ class EnterRun {
       Emit("ok");
       return true;
     }
-    if (tokens.size() != 1 && (t == "esc" || t == "qsl" || t == "close")) {
+    if (tokens.size() != 1 && (t == "esc" || t == "qsl" || t == "close" || t == "score")) {
       Emit("error " + t + " takes no value");
       return false;
     }
@@ -550,17 +637,119 @@ class EnterRun {
     } else if (t == "qsl") {
       session_.ToggleQsl();
     } else if (t == "close") {
-      if (FileStatus s = session_.Close(); !s.ok()) {
-        storage_error_ = s.error();
-        LineStorageFailure(s.error());
-        return false;
-      }
+      if (!CloseLog()) return false;
+    } else if (t == "score") {
+      for (const std::string& l : ScoreLines(session_.ShowScore())) Emit(l);
+    } else if (t == "edit" || t == "delete") {
+      if (!Correct(tokens)) return false;
+    } else if (t == "list") {
+      if (!List(tokens)) return false;
+    } else if (t == "evaluate") {
+      if (!Evaluate(tokens)) return false;
     } else {
       bool ok = true;
       for (const std::string& token : tokens) ok = SwitchToken(token) && ok;
       if (!ok) return false;
     }
     Emit("ok");
+    return true;
+  }
+
+  // The record number of the contact with QSO number `text`; 0 after an error line.
+  int32_t ContactOf(const std::string& command, const std::string& text) {
+    const auto qso_no = ContestNumberArg(text);
+    if (!qso_no) {
+      Emit("error " + command + " needs a QSO number");
+      return 0;
+    }
+    int32_t record_no = 0;
+    if (FileStatus s = FindQsoByNumber(session_.log(), *qso_no, &record_no); !s.ok()) {
+      StorageError(s);
+      return 0;
+    }
+    if (record_no == 0) Emit("error no QSO " + text);
+    return record_no;
+  }
+
+  // "edit QSONO FIELD=VALUE ..." and "delete QSONO [--yes]"; the kept entry is cleared, since
+  // the session prepares a new one after a correction.
+  bool Correct(const std::vector<std::string>& tokens) {
+    const std::string& t = tokens[0];
+    if (tokens.size() < 2) {
+      Emit("error " + t + " needs a QSO number");
+      return false;
+    }
+    const bool yes = t == "delete" && tokens.size() == 3 && tokens[2] == "--yes";
+    if (t == "delete" && tokens.size() > 2 && !yes) {
+      Emit("error delete takes QSONO and --yes only");
+      return false;
+    }
+    const int32_t record_no = ContactOf(t, tokens[1]);
+    if (record_no == 0) return false;
+    kept_ = false;
+    CorrectionResult result;
+    if (t == "delete") {
+      dialogs_.set_answer_yes(yes);
+      result = session_.DeleteQso(record_no);
+      dialogs_.set_answer_yes(false);
+      if (!result.status.ok()) return StorageError(result.status);
+      Emit(result.changed ? "deleted " + tokens[1] : std::string("kept"));
+      return true;
+    }
+    std::optional<QsoEditForm> form = session_.EditForm(record_no);
+    if (!form) {
+      Emit("error no QSO " + tokens[1]);
+      return false;
+    }
+    for (size_t i = 2; i < tokens.size(); ++i) {
+      std::string why;
+      if (!ApplyEditToken(tokens[i], session_.definition(), *form, &why)) {
+        Emit("error " + why);
+        return false;
+      }
+    }
+    result = session_.EditQso(record_no, *form);
+    if (!result.status.ok()) return StorageError(result.status);
+    Emit("edited " + tokens[1] + " points=" + std::to_string(result.points));
+    return true;
+  }
+
+  // "list ORDER [BAND|CALL]": the heading and the rows as the QSO list shows them.
+  bool List(const std::vector<std::string>& tokens) {
+    if (tokens.size() < 2 || tokens.size() > 3) {
+      Emit("error list needs ORDER [BAND|CALL]");
+      return false;
+    }
+    const QsoListOrderChoice choice =
+        ParseQsoListOrder(tokens[1], tokens.size() == 3 ? tokens[2] : std::string());
+    if (!choice.range) {
+      Emit("error " + choice.error);
+      return false;
+    }
+    FileObjectQsoLogSearch search(session_.log());
+    const QsoGridColumns columns = GridColumnsOf(session_.definition(), IsGermanInterface());
+    if (FileStatus s = RenderQsoList(search, columns, *choice.range,
+                                     [](const std::string& l) { Emit(l); });
+        !s.ok()) {
+      return StorageError(s);
+    }
+    return true;
+  }
+
+  // "evaluate 1|5|10": the age evaluation's lines.
+  bool Evaluate(const std::vector<std::string>& tokens) {
+    AgeStep step;
+    const auto years = tokens.size() == 2 ? ContestNumberArg(tokens[1]) : std::nullopt;
+    if (!years || !AgeStepOf(*years, &step)) {
+      Emit("error evaluate needs 1, 5 or 10");
+      return false;
+    }
+    FileObjectQsoLogSearch search(session_.log());
+    AgeEvaluation evaluation;
+    if (FileStatus s = EvaluateAges(session_.contest(), search, step, &evaluation); !s.ok()) {
+      return StorageError(s);
+    }
+    for (const std::string& l : AgeEvaluationLines(evaluation)) Emit(l);
     return true;
   }
 
@@ -576,8 +765,7 @@ class EnterRun {
         Emit("cleared");
         return true;
       case EntryOutcome::kStorageFailed:
-        storage_error_ = view.storage.error();
-        LineStorageFailure(view.storage.error());
+        StorageError(view.storage);
         return true;
       default:
         return false;
@@ -620,6 +808,8 @@ class EnterRun {
 
   ContestLogSession& session_;
   CliClock& clock_;
+  LineDialogs& dialogs_;
+  SummaryFiles files_;
   bool kept_ = false;
   int storage_error_ = 0;
 };
@@ -662,6 +852,7 @@ int Enter(const std::vector<std::string>& args) {
     if (!s.not_found()) return LineStorageFailure(s.error());
     return EnterUsageError("no contest " + args[0]);
   }
+  const int32_t contest_recno = contests->current_record();
   if (!IsLoggable(contest.Get(contest::kContestType))) {
     return EnterUsageError("contest " + args[0] + " has no contest type of the catalogue");
   }
@@ -687,7 +878,7 @@ int Enter(const std::vector<std::string>& args) {
   ContestLogSession session(build.Definition, contest, evaluation, rules, services);
   if (FileStatus s = session.OpenContestLog(); !s.ok()) return LineStorageFailure(s.error());
 
-  EnterRun run(session, clock);
+  EnterRun run(session, clock, lines, {contests, contest_recno, evaluations});
   bool error = false;
   int line_number = 0;
   for (std::string line; ReadLine(&line);) {
@@ -703,8 +894,9 @@ int Enter(const std::vector<std::string>& args) {
     }
   }
   g_prefix = "end";
-  if (session.is_open()) {
-    if (FileStatus s = session.Close(); !s.ok()) return LineStorageFailure(s.error());
+  if (session.is_open() && !run.CloseLog()) {
+    g_prefix.clear();
+    return kExitStorage;
   }
   RemoveProgramPrefixData();
   (void)ReleaseFile(evaluations);
@@ -769,6 +961,62 @@ int Log(const std::vector<std::string>& args) {
 }
 
 CliRegistration log_reg({"log", kLogUsage, Log});
+
+// ---- recalc ----------------------------------------------------------------------------------
+
+int Recalc(const std::vector<std::string>& args) {
+  auto number = args.size() == 1 ? ContestNumberArg(args[0]) : std::nullopt;
+  if (!number) return Usage("recalc", kRecalcUsage, "CONTESTNO is required");
+  Storage storage;
+  if (!storage.status().ok()) return LineStorageFailure(storage.status().error());
+  const int32_t today = CurrentClock().Today();
+  (void)LoadSuiteSettings("", today);
+
+  FileObject* contests = nullptr;
+  FileObject* evaluations = nullptr;
+  if (FileStatus s = AcquireFile("", ModuleFile::kContests, &contests); !s.ok()) {
+    return LineStorageFailure(s.error());
+  }
+  if (FileStatus s = AcquireFile("", ModuleFile::kEvaluation, &evaluations); !s.ok()) {
+    return LineStorageFailure(s.error());
+  }
+  ContestRecord contest;
+  if (FileStatus s = ReadContest(contests, *number, &contest); !s.ok()) {
+    if (!s.not_found()) return LineStorageFailure(s.error());
+    return Usage("recalc", kRecalcUsage, "no contest " + args[0]);
+  }
+  const int32_t contest_recno = contests->current_record();
+  if (!IsLoggable(contest.Get(contest::kContestType))) {
+    return Usage("recalc", kRecalcUsage,
+                 "contest " + args[0] + " has no contest type of the catalogue");
+  }
+  if (FileStatus s = EnsureEvaluationRecord(*evaluations, *number); !s.ok()) {
+    return LineStorageFailure(s.error());
+  }
+  EvaluationRecord evaluation =
+      *EvaluationRecord::FromBytes(evaluations->work_buffer().first(kEvaluationRecordLength));
+  const ContestDefinition definition =
+      BuildDefinitionForContest(contest, WorkingSettings().own_locator, today).Definition;
+
+  FileObject* log = nullptr;
+  if (FileStatus s = AcquireQsoLog("", *number, &log); !s.ok()) return LineStorageFailure(s.error());
+  FileObjectQsoLogSearch search(log);
+  if (FileStatus s = Recalculate(search, definition, contest, evaluation); !s.ok()) {
+    return LineStorageFailure(s.error());
+  }
+  if (FileStatus s = ReleaseFile(log); !s.ok()) return LineStorageFailure(s.error());
+  if (FileStatus s =
+          StoreContestSummary(*contests, contest_recno, contest, *evaluations, evaluation);
+      !s.ok()) {
+    return LineStorageFailure(s.error());
+  }
+  for (const std::string& l : StoredLines(definition, contest, evaluation)) Emit(l);
+  (void)ReleaseFile(evaluations);
+  (void)ReleaseFile(contests);
+  return kExitOk;
+}
+
+CliRegistration recalc_reg({"recalc", kRecalcUsage, Recalc});
 
 }  // namespace
 }  // namespace korvelant::cli

@@ -16,8 +16,8 @@
 #include "base/text.h"
 #include "controls/text_convert.h"
 #include "logging/contest_entry_rules.h"
+#include "logging/qso_list_rows.h"
 #include "logging/score.h"
-#include "logging/qso_log_search.h"
 #include "logging/ui/form_adif_import.h"
 #include "radio/band.h"
 #include "suite/prefix_store.h"
@@ -41,39 +41,7 @@ void Expose(QLabel* label, const QString& name) {
   label->setAccessibleDescription(label->text());
 }
 
-std::string Picture(int64_t value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 }  // namespace
-
-std::string QsoGridLine(const QsoRecord& q) {
-  std::string line;
-  const int32_t date = q.Get(qso::kQsoDate);
-  const int32_t time = q.Get(qso::kQsoTime);
-  const std::string when = (date > 0 ? DateText(date, "dd.mm.yy") : std::string(8, ' ')) + " " +
-                           (time > 0 ? TimeText(time, "hh:mm") : std::string(5, ' '));
-  if (q.IsQsyMarker()) {
-    return std::string(6, ' ') + ";" + when + ";*** QSY " + BandName(q.Get(qso::kQsyBand)) + " ***";
-  }
-  line += Picture(q.Get(qso::kQsoNo), 6) + ";" + when + ";";
-  line += q.Get(qso::kCall) + ";" + BandName(q.Get(qso::kBand)) + ";" + q.Get(qso::kMode) + ";";
-  line += q.ReadReport(QsoReport::kSent) + ";" + q.ReadReport(QsoReport::kReceived) + ";";
-  line += q.Get(qso::kNewMultiMark1) + " " + q.Get(qso::kNewMultiMark2) + ";";
-  const char send = q.Get(qso::kQslSend);
-  line += std::to_string(q.Get(qso::kPoints)) + "  " + std::string(1, send ? send : ' ') + ";";
-  std::string name_qth = q.Get(qso::kNameQth);
-  for (char& c : name_qth) if (c == ';') c = ' ';
-  line += name_qth;
-  return line;
-}
-
-std::string QsoGridHeading(bool german) {
-  return german ? "Nr;Datum UTC;Call;Band;Mod;RSTsent;RSTrcvd;Multi;Pkt sQ;Name QTH"
-                : "No;Date UTC;Call;Band;Mod;RSTsent;RSTrcvd;Multi;Pts sQ;Name QTH";
-}
 
 TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord contest,
                                EvaluationRecord evaluation, SessionServices services,
@@ -88,10 +56,6 @@ TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord conte
   rules_ = std::make_unique<ContestEntryRules>(definition_, contest_, services_.own_locator,
                                                ProgramPrefixData(), services_.prefix_chooser,
                                                services_.beep);
-  score_ = std::make_unique<ContestScore>(definition_, contest_);
-  // The multipliers of the record about to be stored are decided on it, so their marks are
-  // stored with the QSO.
-  services_.before_insert = [this](QsoRecord& record) { score_->EvaluateEntry(record); };
   session_ = std::make_unique<ContestLogSession>(definition_, contest_, evaluation_, *rules_,
                                                  services_);
 
@@ -339,7 +303,7 @@ void TContestLogStd::BuildGrid() {
   grid_->OnBuildRow = [this](int32_t, std::string& line) {
     auto q = QsoRecord::FromBytes(session_->log()->work_buffer().first(kQsoRecordSize));
     if (!q) return false;
-    line = QsoGridLine(*q);
+    line = QsoGridRow(*q, GridColumnsOf(definition_, IsGermanInterface()));
     return true;
   };
   grid_->OnKeyOfRecord = [this](int key, int32_t recno) {
@@ -347,12 +311,13 @@ void TContestLogStd::BuildGrid() {
     return session_->log()->BuildKey(key);
   };
   grid_->OnSetHeaderFooter = [this] {
-    grid_->SetHeaderFooter(QsoGridHeading(IsGermanInterface()),
+    grid_->SetHeaderFooter(QsoGridHeading(GridColumnsOf(definition_, IsGermanInterface())),
                            LanguageText("Contest-Logbuch", "Contest-logbook"));
   };
-  grid_->OnBrowColWidths = [](int column) {
-    static const int widths[] = {60, 120, 110, 60, 60, 110, 110, 100, 70, 320};
-    return column < 10 ? widths[column] : 0;
+  grid_->OnBrowColWidths = [this](int column) {
+    const std::vector<int> widths = QsoGridCellWidths(GridColumnsOf(definition_, true));
+    const int character = QFontMetrics(grid_->Grid()->font()).horizontalAdvance(QLatin1Char('0'));
+    return column < static_cast<int>(widths.size()) ? widths[column] * character + 8 : 0;
   };
   grid_->OnBefore_Loesch = [] { return false; };  // deleting is not offered in this window yet
   // Esc in the grid goes back to the entry.
@@ -362,11 +327,6 @@ void TContestLogStd::BuildGrid() {
 
 FileStatus TContestLogStd::OpenContestLog() {
   if (FileStatus s = session_->OpenContestLog(); !s.ok()) return s;
-  FileObjectQsoLogSearch search(session_->log());
-  if (FileStatus s = score_->RecomputeTotals(search, session_->current_band()); !s.ok()) {
-    (void)session_->Close();
-    return s;
-  }
   grid_->SetBrowseFile(session_->log(), 4, "", "");
   ShowLastQso();
   EntryView view = session_->View();
@@ -385,7 +345,7 @@ void TContestLogStd::ShowFocusState(bool in_list) {
       in_list ? LanguageText("Contest-Logbuch (ESC: zur\xFC" "ck zur Eingabe)",
                              "Contest-logbook (ESC: return to entry)")
               : LanguageText("Contest-Logbuch", "Contest-logbook");
-  grid_->SetHeaderFooter(QsoGridHeading(IsGermanInterface()), heading);
+  grid_->SetHeaderFooter(QsoGridHeading(GridColumnsOf(definition_, IsGermanInterface())), heading);
   grid_->setAccessibleName(Q(heading));
 }
 
@@ -466,7 +426,7 @@ void TContestLogStd::Apply(const EntryView& v) {
 }
 
 void TContestLogStd::ShowScore() {
-  const ScoreView s = score_->ShowScore();
+  const ScoreView s = session_->ShowScore();
   const ScoreFigure* figures[3] = {&s.points, &s.multi, &s.qsos};
   for (int i = 0; i < 3; ++i) {
     figure_caption_[i]->setText(Q(figures[i]->caption));
@@ -552,13 +512,6 @@ EntryField TContestLogStd::FieldOf(QObject* widget) const {
 
 void TContestLogStd::Typed(EntryField field, const QString& text) {
   const EntryView view = session_->FieldChanged(field, ToWindows1252(text));
-  if (view.outcome == EntryOutcome::kCleared) score_->AbandonEntry();
-  if (!session_->entry().Get(qso::kCall).empty()) {
-    QsoRecord copy = session_->entry();
-    score_->EvaluateEntry(copy);
-  } else {
-    score_->AbandonEntry();
-  }
   Apply(view);
   // A '#' at the end of the call acts as Enter.
   if (field == EntryField::kCall && text.endsWith(QLatin1Char('#'))) EnterIn(field);
@@ -566,21 +519,9 @@ void TContestLogStd::Typed(EntryField field, const QString& text) {
 
 void TContestLogStd::EnterIn(EntryField field) {
   const EntryView view = session_->LeaveField(field, true);
-  switch (view.outcome) {
-    case EntryOutcome::kSaved:
-      score_->Stored(view.saved);
-      grid_->Refresh();
-      ShowLastQso();
-      break;
-    case EntryOutcome::kCleared:
-      score_->AbandonEntry();
-      break;
-    default:
-      if (!session_->entry().Get(qso::kCall).empty()) {
-        QsoRecord copy = session_->entry();
-        score_->EvaluateEntry(copy);
-      }
-      break;
+  if (view.outcome == EntryOutcome::kSaved) {
+    grid_->Refresh();
+    ShowLastQso();
   }
   Apply(view);
   FocusField(view.focus);
@@ -600,7 +541,6 @@ void TContestLogStd::TabFrom(EntryField field, bool backwards) {
 }
 
 void TContestLogStd::Clear() {
-  score_->AbandonEntry();
   const EntryView view = session_->Escape();
   Apply(view);
   FocusField(view.focus);
@@ -625,7 +565,6 @@ void TContestLogStd::ChooseBand() {
     if (at < 0) return;
     (void)session_->SwitchBand(bands[at]);
   }
-  score_->SwitchBand(session_->current_band());
   Apply(session_->View());
   FocusField(EntryField::kCall);
 }
@@ -646,22 +585,18 @@ void TContestLogStd::ChooseMode() {
     if (!ok) return;
     (void)session_->SwitchMode(ToWindows1252(chosen));
   }
-  score_->SwitchBand(session_->current_band());
   Apply(session_->View());
   FocusField(EntryField::kCall);
 }
 
 void TContestLogStd::btnAdifImportClick() {
   if (!session_->is_open()) return;
-  // The import takes the entry over: what was typed is dropped, and the clock rests meanwhile.
+  // The import takes the entry over (what was typed is dropped) and the clock rests meanwhile;
+  // the session counts every imported QSO into the score as it stores it.
   clock_timer_.stop();
-  score_->AbandonEntry();
-  TFormadifimport form(*session_, [this](const QsoRecord& q) { score_->Stored(q); }, this);
+  TFormadifimport form(*session_, this);
   form.exec();
   if (form.result()) {
-    // A failed insert leaves its evaluation pending; the tables follow the band the import ended on.
-    score_->AbandonEntry();
-    score_->SwitchBand(session_->current_band());
     grid_->Refresh();
     ShowLastQso();
   }
@@ -678,9 +613,7 @@ void TContestLogStd::ToggleNameQth() { Apply(session_->ToggleNameQth()); }
 
 void TContestLogStd::Tick() {
   if (!session_->is_open()) return;
-  const BandCode before = session_->current_band();
   const EntryView view = session_->ClockTick();
-  if (session_->current_band() != before) score_->SwitchBand(session_->current_band());
   const DayTime now = CurrentClock().UtcNow();
   lClock_->setText(Q(TimeText(now.seconds, "hh:mm:ss")) + QStringLiteral(" UTC"));
   lClock_->setAccessibleDescription(lClock_->text());
@@ -792,9 +725,10 @@ void TContestLogStd::Finish() {
   finished_ = true;
   clock_timer_.stop();
   if (session_ && session_->is_open()) {
-    score_->AbandonEntry();
-    score_->StoreTotals(contest_, evaluation_);
+    // The session stores the totals into its records as it closes; they go back to the list.
     (void)session_->Close();
+    contest_ = session_->contest();
+    evaluation_ = session_->evaluation();
   }
 }
 

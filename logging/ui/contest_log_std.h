@@ -1,6 +1,6 @@
-// TContestLogStd: the logging window of one contest. Every decision about the entry lives in
-// ContestLogSession and every figure of the score area in ContestScore; this class moves texts
-// and keys between the widgets and those two and draws what they return.
+// TContestLogStd: the logging window of one contest. Every decision about the entry and every
+// figure of the score area lives in ContestLogSession (which drives the contest's ContestScore);
+// this class moves texts and keys between the widgets and the session and draws what it returns.
 #pragma once
 
 #include <QDialog>
@@ -20,19 +20,14 @@
 
 namespace korvelant {
 
-// The score and the rules are known here by name only, so that the window's users do not compile
-// the core's headers.
+// The rules are known here by name only, so that the window's users do not compile the core's
+// headers.
 class ContestEntryRules;
-class ContestScore;
 
 // The band table's columns and the multiplier matrix (score.h checks these against its own).
 inline constexpr int kLogBandColumns = 7;
 inline constexpr int kLogMatrixRows = 8;
 inline constexpr int kLogMatrixColumns = 14;
-
-// The grid line of a stored QSO (cells separated by ';') and the heading of the grid.
-std::string QsoGridLine(const QsoRecord& qso);
-std::string QsoGridHeading(bool german);
 
 class TContestLogStd : public QDialog {
   Q_OBJECT
@@ -67,7 +62,7 @@ class TContestLogStd : public QDialog {
   QPushButton* AdifImportButton() const { return btnAdifImport_; }
 
   // "Import von ADIF-Dateien": TFormadifimport on the open session with the clock at rest; the
-  // imported QSOs count into the score as they are stored, and the grid shows them afterwards.
+  // grid and the score show the imported QSOs afterwards.
   void btnAdifImportClick();
 
  protected:
@@ -104,7 +99,6 @@ class TContestLogStd : public QDialog {
   std::string own_call_;
   std::unique_ptr<ContestEntryRules> rules_;
   std::unique_ptr<ContestLogSession> session_;
-  std::unique_ptr<ContestScore> score_;
   bool filling_ = false;   // the window writes the fields: no change events to the session
   bool moving_ = false;    // the window moves the focus: leaving a field is handled already
   bool finished_ = false;

@@ -141,11 +141,9 @@ QString AdifOpenDialogFilter(const std::string& filter) {
          QStringLiteral(")");
 }
 
-TFormadifimport::TFormadifimport(ContestLogSession& session,
-                                 std::function<void(const QsoRecord&)> saved, QWidget* parent)
+TFormadifimport::TFormadifimport(ContestLogSession& session, QWidget* parent)
     : QDialog(parent),
       session_(session),
-      saved_(std::move(saved)),
       mapping_(session.definition(), session.contest().Get(contest::kContestType)) {
   setObjectName(QStringLiteral("TFormadifimport"));
   setWindowTitle(T(kAdifImportCaption));
@@ -415,7 +413,6 @@ void TFormadifimport::btnStartClick() {
   }
   AdifImportOptions options;
   options.no_check = cbKeineUeberpruefung_->isChecked();
-  options.saved = saved_;
   since_shown_.start();
   result_ = ImportAdif(session_, mapping_, file_.records, options,
                        [this](const AdifImportProgress& p) { return Progress(p); });

@@ -29,7 +29,6 @@
 namespace korvelant {
 
 class ContestLogSession;
-class QsoRecord;
 
 // The name filter of the open dialog for a filter entry "description (*.adi, *.adif)|*.ADI;*.ADIF":
 // the description's name with every pattern of the entry in lower and upper case, so that the
@@ -40,10 +39,9 @@ class TFormadifimport : public QDialog {
   Q_OBJECT
 
  public:
-  // `session`: the logging window's open session, which the import enters the records into; it
-  // must outlive the dialog. `saved` sees every QSO the import stores (may be empty).
-  TFormadifimport(ContestLogSession& session, std::function<void(const QsoRecord&)> saved,
-                  QWidget* parent = nullptr);
+  // `session`: the logging window's open session, which the import enters the records into (and
+  // which counts them into its score); it must outlive the dialog.
+  explicit TFormadifimport(ContestLogSession& session, QWidget* parent = nullptr);
   ~TFormadifimport() override;
 
   // "ADIF-Datei auswählen": the open dialog; a chosen file is read with ReadFile.
@@ -92,7 +90,6 @@ class TFormadifimport : public QDialog {
   bool Progress(const AdifImportProgress& p);
 
   ContestLogSession& session_;
-  std::function<void(const QsoRecord&)> saved_;
   AdifMapping mapping_;
   AdifFile file_;
   std::optional<AdifImportResult> result_;

@@ -14,6 +14,8 @@
 #include "config/contest_definition_build.h"
 #include "logging/contest_entry_rules.h"
 #include "logging/contest_log_session.h"
+#include "logging/qso_log_search.h"
+#include "logging/score.h"
 #include "suite/call_book.h"
 #include "base/date_time.h"
 #include "base/language.h"
@@ -80,6 +82,7 @@ class LogSession : public testing::Test {
   // Builds the definition of the contest record and opens the session; `adjust` may change the
   // definition first.
   void Open(std::function<void(ContestDefinition&)> adjust = {}) {
+    session_.reset();  // a session open before closes while its rules still exist
     definition_ = BuildDefinitionForContest(contest_, "JO43AA", Day(2026, 10, 3)).Definition;
     if (adjust) adjust(definition_);
     rules_ = std::make_unique<ContestEntryRules>(definition_, contest_, "JO43AA", &prefixes_,
@@ -90,6 +93,7 @@ class LogSession : public testing::Test {
     services.beep = [this] { ++beeps_; };
     services.data_directory = dir_;
     services.own_locator = "JO43AA";
+    services.name_case = name_case_;
     session_ = std::make_unique<ContestLogSession>(definition_, contest_, evaluation_, *rules_,
                                                    services);
     ASSERT_TRUE(session_->OpenContestLog().ok());
@@ -107,6 +111,13 @@ class LogSession : public testing::Test {
     EntryView view = Type(field, text);
     if (view.outcome != EntryOutcome::kNone) return view;
     return session_->LeaveField(field, true);
+  }
+
+  // Logs a QSO as typed: the call, the DOK, Enter on the last field.
+  EntryView Log(const std::string& call, const std::string& dok) {
+    Enter(EntryField::kCall, call);
+    Type(EntryField::kRSTr2, dok);
+    return Enter(EntryField::kQTH, "");
   }
 
   std::vector<QsoRecord> Stored() {
@@ -131,6 +142,7 @@ class LogSession : public testing::Test {
   ContestDefinition definition_;
   std::unique_ptr<ContestEntryRules> rules_;
   std::unique_ptr<ContestLogSession> session_;
+  NameCase name_case_ = NameCase::kAsTyped;
 };
 
 TEST_F(LogSession, OpeningChoosesBandModeLayoutAndPresets) {
@@ -520,9 +532,276 @@ TEST_F(LogSession, FailedInsertKeepsTheEntryAndNeverShiftsTheTime) {
   EXPECT_EQ(v.fields[EntryField::kQTH], "Emden");
   EXPECT_EQ(session_->entry().Get(qso::kQsoTime), 8 * 3600 + 15 * 60);
   EXPECT_EQ(session_->last_time(), -1);  // nothing counts as saved
+  EXPECT_EQ(session_->ShowScore().total_qsos, 0);
   session_.reset();
   StopStorage();
   fatal_error_ = 0;  // the storage error path ran, as it should
+}
+
+TEST_F(LogSession, ClosingRenumbersTheLogInDateTimeOrder) {
+  contest_.Set(contest::kTimeAuto, false);
+  Open();
+  struct Typed {
+    const char* call;
+    const char* time;
+  };
+  for (const Typed& t : {Typed{"DL1ABC", "0900"}, Typed{"DL2ABC", "0800"}, Typed{"DL3ABC", "0830"}}) {
+    Enter(EntryField::kCall, t.call);
+    Type(EntryField::kZeit, t.time);
+    ASSERT_EQ(session_->LeaveField(EntryField::kZeit, true).outcome, EntryOutcome::kSaved);
+  }
+  EXPECT_EQ(Stored()[0].Get(qso::kCall), "DL1ABC");  // numbered as entered while logging
+  ASSERT_TRUE(session_->Close().ok());
+
+  Open();
+  std::vector<std::string> calls;
+  for (const QsoRecord& q : Stored()) {
+    calls.push_back(q.Get(qso::kCall));
+    EXPECT_EQ(q.Get(qso::kQsoNo), static_cast<int32_t>(calls.size()));
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"DL2ABC", "DL3ABC", "DL1ABC"}));
+  EXPECT_EQ(session_->View().lNummer, "4");
+}
+
+// ---- The running score ------------------------------------------------------------------------
+
+// A scripted QSO: the band it is logged on, the call and the DOK typed.
+struct ScriptedQso {
+  BandCode band;
+  const char* call;
+  const char* dok;
+};
+
+struct ScoreCase {
+  const char* name;
+  std::function<void(ContestDefinition&)> adjust;
+  std::vector<ScriptedQso> qsos;
+  int64_t qsos_total;
+  int64_t multis_total;
+  int64_t points_total;
+  int64_t score;
+};
+
+// The contest's own district counts (I05, I07); a DOK of another district (A01) does not; a
+// district code in the DOK field (J12) stores no DOK.
+const std::vector<ScriptedQso> kOneBand = {{'b', "DL1ABC", "I05"}, {'b', "DL2ABC", "I07"},
+                                           {'b', "DL3ABC", "I05"}, {'b', "DL4ABC", "A01"},
+                                           {'b', "DL5ABC", "J12"}};
+const std::vector<ScriptedQso> kTwoBands = {
+    {'b', "DL1ABC", "I05"}, {'b', "DL2ABC", "I07"}, {'c', "DL1ABC", "I05"}};
+
+void TwoBands(ContestDefinition& d) { d.Bands = {'b', 'c'}; }
+
+const ScoreCase kScoreCases[] = {
+    {"PerBand", {}, kOneBand, 5, 2, 5, 10},
+    {"PerBandOnTwoBands", TwoBands, kTwoBands, 3, 3, 3, 9},
+    {"PerContest",
+     [](ContestDefinition& d) {
+       TwoBands(d);
+       d.MultiplierScope = static_cast<uint8_t>(MultiplierScope::kPerContest);
+     },
+     kTwoBands, 3, 2, 3, 6},
+    {"PointsOnly",
+     [](ContestDefinition& d) {
+       TwoBands(d);
+       d.ScoreIsPointSum = true;
+     },
+     kTwoBands, 3, 3, 3, 3},
+    // 80 m: 2 points x 2 multipliers; 40 m: 1 x 1.
+    {"ProductPerBand",
+     [](ContestDefinition& d) {
+       TwoBands(d);
+       d.ScorePerBand = true;
+     },
+     kTwoBands, 3, 3, 3, 5},
+};
+
+TEST_F(LogSession, ScriptedLogsGiveTheSameLiveStoredAndRecountedScore) {
+  for (const ScoreCase& c : kScoreCases) {
+    SCOPED_TRACE(c.name);
+    Open(c.adjust);
+    for (const ScriptedQso& q : c.qsos) {
+      if (q.band != session_->current_band()) session_->SwitchBand(q.band);
+      ASSERT_EQ(Log(q.call, q.dok).outcome, EntryOutcome::kSaved) << q.call;
+    }
+    const ScoreView live = session_->ShowScore();
+    EXPECT_EQ(live.total_qsos, c.qsos_total);
+    EXPECT_EQ(live.total_multis, c.multis_total);
+    EXPECT_EQ(live.total_points, c.points_total);
+    EXPECT_EQ(live.score, c.score);
+
+    // What closing stores is what recalculation counts from the file.
+    ContestRecord contest = session_->contest();
+    EvaluationRecord evaluation = session_->evaluation();
+    FileObjectQsoLogSearch search(session_->log());
+    ASSERT_TRUE(Recalculate(search, definition_, contest, evaluation).ok());
+    EXPECT_EQ(StoredScore(definition_, contest, evaluation), c.score);
+    ASSERT_TRUE(session_->Close().ok());
+    EXPECT_EQ(session_->contest(), contest);
+    EXPECT_EQ(session_->evaluation(), evaluation);
+    EXPECT_EQ(StoredScore(definition_, session_->contest(), session_->evaluation()), c.score);
+    // Opening the log again counts the same figures from the file.
+    Open(c.adjust);
+    const ScoreView reopened = session_->ShowScore();
+    EXPECT_EQ(reopened.total_qsos, live.total_qsos);
+    EXPECT_EQ(reopened.total_multis, live.total_multis);
+    EXPECT_EQ(reopened.score, live.score);
+    session_.reset();
+    std::filesystem::remove(std::filesystem::path(dir_) / "KVLK0007.DAT");
+    std::filesystem::remove(std::filesystem::path(dir_) / "KVLK0007.IX");
+  }
+}
+
+// The cell of the matrix that shows `value`, or null.
+const MatrixCell* CellOf(const ScoreView& view, const std::string& value) {
+  for (const auto& row : view.matrix) {
+    for (const MatrixCell& cell : row) {
+      if (cell.has_value && cell.text == value) return &cell;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(LogSession, NewDokIsMarkedInTheStoredQsoAndAbandonedEntriesLeaveTheCount) {
+  Open([](ContestDefinition& d) { d.MultiplierNames[0] = "DOK"; });
+  EntryView v = Log("DL1ABC", "I05");
+  ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
+  EXPECT_EQ(v.saved.Get(qso::kNewMultiMark1), "I05");  // stored with the QSO, not afterwards
+  EXPECT_EQ(Stored()[0].Get(qso::kNewMultiMark1), "I05");
+  EXPECT_EQ(session_->ShowScore().total_multis, 1);
+
+  // A new DOK typed: counted and shown as new while it is typed; Esc takes it out again.
+  Enter(EntryField::kCall, "DL2ABC");
+  Type(EntryField::kRSTr2, "I07");
+  ScoreView typing = session_->ShowScore();
+  EXPECT_EQ(typing.total_multis, 2);
+  EXPECT_EQ(typing.multi.value, "       2");
+  ASSERT_NE(CellOf(typing, "I07"), nullptr);
+  EXPECT_EQ(CellOf(typing, "I07")->state, MultiplierState::kNew);
+  session_->Escape();
+  ScoreView cleared = session_->ShowScore();
+  EXPECT_EQ(cleared.total_multis, 1);
+  EXPECT_EQ(CellOf(cleared, "I07"), nullptr);
+  EXPECT_EQ(CellOf(cleared, "I05")->state, MultiplierState::kWorked);
+
+  // A worked DOK typed again shows as repeated and adds nothing.
+  Type(EntryField::kRSTr2, "I05");  // before the call: read as a German station's
+  EXPECT_EQ(CellOf(session_->ShowScore(), "I05")->state, MultiplierState::kRepeated);
+  Enter(EntryField::kCall, "DL3ABC");
+  EXPECT_EQ(session_->ShowScore().total_multis, 1);
+  v = Enter(EntryField::kQTH, "");
+  ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
+  EXPECT_EQ(v.saved.Get(qso::kNewMultiMark1), "");
+  EXPECT_EQ(CellOf(session_->ShowScore(), "I05")->state, MultiplierState::kWorked);
+
+  // A duplicate clears the entry, and what it brought goes with it.
+  Type(EntryField::kRSTr2, "I09");
+  EXPECT_EQ(session_->ShowScore().total_multis, 2);
+  ASSERT_EQ(Enter(EntryField::kCall, "DL1ABC").outcome, EntryOutcome::kCleared);
+  EXPECT_EQ(session_->ShowScore().total_multis, 1);
+  EXPECT_EQ(session_->ShowScore().total_qsos, 2);
+}
+
+TEST_F(LogSession, BandAndModeSwitchShowTheTablesOfTheBand) {
+  Open(TwoBands);
+  ASSERT_EQ(Log("DL1ABC", "I05").outcome, EntryOutcome::kSaved);
+  ScoreView b = session_->ShowScore();
+  EXPECT_EQ(b.points.caption, "Punkte 80 m");
+  EXPECT_EQ(b.multi.value, "       1");
+  // On 40 m the DOK is not worked yet: the table of the band is empty and the entry's DOK new.
+  session_->SwitchBand('c');
+  Type(EntryField::kRSTr2, "I05");
+  ScoreView c = session_->ShowScore();
+  EXPECT_EQ(c.points.caption, "Punkte 40 m");
+  EXPECT_EQ(c.multi.value, "       1");
+  EXPECT_EQ(CellOf(c, "I05")->state, MultiplierState::kNew);
+  EXPECT_EQ(c.total_multis, 2);
+  // Back on 80 m the same entry repeats a worked DOK.
+  session_->SwitchBand('b');
+  EXPECT_EQ(CellOf(session_->ShowScore(), "I05")->state, MultiplierState::kRepeated);
+  EXPECT_EQ(session_->ShowScore().total_multis, 1);
+  // A mode change rebuilds the tables and keeps the count.
+  session_->SwitchMode("SSB");
+  EXPECT_EQ(session_->ShowScore().total_multis, 1);
+  EXPECT_EQ(session_->ShowScore().columns[0].qsos, 1);
+}
+
+TEST_F(LogSession, CorrectionsKeepTheRunningScoreEqualToTheRecount) {
+  Open();
+  ASSERT_EQ(Log("DL1ABC", "I05").outcome, EntryOutcome::kSaved);
+  ASSERT_EQ(Log("DL2ABC", "I07").outcome, EntryOutcome::kSaved);
+  ASSERT_EQ(Log("DL3ABC", "I09").outcome, EntryOutcome::kSaved);
+  auto recounted = [&] {
+    ContestRecord contest = session_->contest();
+    EvaluationRecord evaluation = session_->evaluation();
+    FileObjectQsoLogSearch search(session_->log());
+    EXPECT_TRUE(Recalculate(search, definition_, contest, evaluation).ok());
+    return StoredScore(definition_, contest, evaluation);
+  };
+  EXPECT_EQ(session_->ShowScore().score, 9);
+
+  // The DOK of QSO 2 corrected to one already worked: one multiplier less.
+  std::optional<QsoEditForm> form = session_->EditForm(2);
+  ASSERT_TRUE(form);
+  form->fields[EntryField::kRSTr2] = "I05";
+  CorrectionResult edited = session_->EditQso(2, *form);
+  ASSERT_TRUE(edited.status.ok());
+  EXPECT_TRUE(edited.score_relevant);
+  EXPECT_EQ(session_->ShowScore().score, 6);
+  EXPECT_EQ(recounted(), 6);
+
+  // Deleting QSO 3 (asked and answered Yes): its QSO, point and DOK go.
+  dialogs_.QueueAnswer(true);
+  CorrectionResult deleted = session_->DeleteQso(3);
+  ASSERT_TRUE(deleted.status.ok());
+  EXPECT_TRUE(deleted.changed);
+  EXPECT_EQ(session_->ShowScore().score, 2);
+  EXPECT_EQ(recounted(), 2);
+  EXPECT_EQ(session_->View().lNummer, "3");  // the next entry follows the new numbers
+  EXPECT_FALSE(session_->EditForm(3));
+}
+
+TEST_F(LogSession, ADistrictCodeInTheDokFieldIsClearedFromScreenAndRecord) {
+  Open();
+  Enter(EntryField::kCall, "DL1ABC");
+  EntryView v = Type(EntryField::kRSTr2, "J12");
+  EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{"Fehler bei DOK-Angabe"});
+  EXPECT_EQ(v.fields[EntryField::kRSTr2], "");
+  v = Enter(EntryField::kQTH, "");
+  ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
+  EXPECT_EQ(v.saved.ReadDok(), "");
+  EXPECT_EQ(v.saved.ReadReport(QsoReport::kReceived), "599");
+  // A foreign station's exchange is not a DOK: it stays as typed.
+  Enter(EntryField::kCall, "ON4XX");
+  v = Type(EntryField::kRSTr2, "J12");
+  EXPECT_EQ(v.fields[EntryField::kRSTr2], "J12");
+}
+
+TEST_F(LogSession, NameAndQthFollowTheCapitalisationSetting) {
+  struct Case {
+    NameCase rule;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {NameCase::kAsTyped, "hANS;bAD zWISCHENAHN"},
+      {NameCase::kUpper, "HANS;BAD ZWISCHENAHN"},
+      {NameCase::kLower, "hans;bad zwischenahn"},
+      {NameCase::kCapitalFirst, "Hans;Bad zwischenahn"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    name_case_ = c.rule;
+    Open();
+    Enter(EntryField::kCall, "DL" + std::to_string(++n) + "ABC");
+    Type(EntryField::kName, "hANS");
+    session_->LeaveField(EntryField::kName, true);
+    EntryView v = Enter(EntryField::kQTH, "bAD zWISCHENAHN");
+    ASSERT_EQ(v.outcome, EntryOutcome::kSaved);
+    EXPECT_EQ(v.saved.Get(qso::kNameQth), c.stored);
+  }
+  EXPECT_EQ(ApplyNameCase("\xC4RGER \xFC" "BER", NameCase::kLower), "\xE4rger \xFC" "ber");
+  EXPECT_EQ(ApplyNameCase(" \xFC" "BER", NameCase::kCapitalFirst), " \xDC" "ber");
 }
 
 }  // namespace

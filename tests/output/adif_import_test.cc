@@ -403,29 +403,6 @@ TEST_F(AdifImportRun, ManyRecordsOnOneLineAreEachImported) {
   EXPECT_EQ(Stored().size(), 5u);
 }
 
-TEST_F(AdifImportRun, EverySavedQsoIsHandedOnAsStoredAndNoOtherRecord) {
-  Open();
-  AdifImportOptions options;
-  std::vector<QsoRecord> seen;
-  options.saved = [&](const QsoRecord& q) { seen.push_back(q); };
-  const AdifImportResult r = Import(
-      "<QSO_DATE:8>20261003<TIME_ON:4>0801<CALL:6>DL1ABC<BAND:3>80M<MODE:2>CW<DOK:3>I05<EOR>"
-      "<QSO_DATE:8>20261003<TIME_ON:4>0802<CALL:6>DL1ABC<BAND:3>80M<MODE:2>CW<DOK:3>I05<EOR>"
-      "<QSO_DATE:8>20261003<TIME_ON:4>0803<CALL:6>DL2BBB<BAND:3>20M<MODE:2>CW<EOR>"
-      "<QSO_DATE:8>20261003<TIME_ON:4>0804<CALL:6>DL4DDD<BAND:3>80M<MODE:2>CW<DOK:3>I07<EOR>",
-      options);
-  ASSERT_EQ(r.counts.imported, 2);
-  const std::vector<QsoRecord> q = Stored();
-  ASSERT_EQ(seen.size(), 2u);
-  ASSERT_EQ(q.size(), 2u);
-  for (size_t i = 0; i < q.size(); ++i) {
-    EXPECT_EQ(seen[i].Get(qso::kCall), q[i].Get(qso::kCall));
-    EXPECT_EQ(seen[i].Get(qso::kQsoNo), q[i].Get(qso::kQsoNo));
-    EXPECT_EQ(seen[i].Get(qso::kPoints), q[i].Get(qso::kPoints));
-    EXPECT_EQ(seen[i].ReadDok(), q[i].ReadDok());
-  }
-}
-
 // Written by hand in the manner of a contest logger: application tags, SUBMODE, the exchange in
 // STX_STRING / SRX_STRING, a header with tags.
 constexpr char kContestLoggerStyle[] =

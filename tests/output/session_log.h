@@ -1,7 +1,7 @@
 // A contest logged the way a user logs it: the contest and the suite settings stored in a
 // temporary data directory, QSOs typed into the logging window's entry cycle (ContestLogSession)
-// field by field with a fixed clock, as `korvelant-cli enter` drives it, the multipliers marked
-// before each insert as the logging window does, and the window closed: the whole log counted
+// field by field with a fixed clock, as `korvelant-cli enter` drives it (the session marks the
+// multipliers of each QSO before its insert), and the window closed: the whole log counted
 // again and the summary stored in the contest and evaluation records. The exports then read the
 // stored contest as they do after a real contest.
 #pragma once
@@ -48,18 +48,14 @@ class SessionLogFixture : public OutputFixture {
     definition_ = build.Definition;
     rules_ = std::make_unique<ContestEntryRules>(definition_, contest_, station.locator, &prefixes_,
                                                  nullptr, nullptr);
-    score_ = std::make_unique<ContestScore>(definition_, contest_);
     SessionServices services;
     services.clock = &clock_;
     services.dialogs = &dialogs_;
     services.data_directory = dir_;
     services.own_locator = station.locator;
-    services.before_insert = [this](QsoRecord& record) { score_->EvaluateEntry(record); };
     session_ =
         std::make_unique<ContestLogSession>(definition_, contest_, evaluation_, *rules_, services);
     ASSERT_TRUE(session_->OpenContestLog().ok());
-    FileObjectQsoLogSearch search(session_->log());
-    ASSERT_TRUE(score_->RecomputeTotals(search, session_->current_band()).ok());
   }
 
   // Sets the clock to `hh:mm` of the start day and lets the window's timer fire.
@@ -87,8 +83,6 @@ class SessionLogFixture : public OutputFixture {
       view = session_->LeaveField(*saving, true);
     }
     ASSERT_EQ(view.outcome, EntryOutcome::kSaved) << fields.front().second;
-    score_->Stored(view.saved);
-    score_->AbandonEntry();
   }
 
   // Closing the window: the log counted again and the summary stored; the session closed.
@@ -156,7 +150,6 @@ class SessionLogFixture : public OutputFixture {
   ScopedInterfaceLanguage german_{kLanguageGerman};
   PrefixTable prefixes_;
   std::unique_ptr<ContestEntryRules> rules_;
-  std::unique_ptr<ContestScore> score_;
   std::unique_ptr<ContestLogSession> session_;
   int32_t contest_record_ = 0;
 };

@@ -315,7 +315,7 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
 
 TEST_F(FormAdifImportTest, ADroppedTagMapsItsFieldOnceAndAMissingFileSaysSo) {
   RunLogging([this](TContestLogStd* w) {
-    TFormadifimport f(w->session(), {}, w);
+    TFormadifimport f(w->session(), w);
     f.show();
     ASSERT_TRUE(f.ReadFile(QString::fromStdString(adif_)));
     const int dok = f.FieldList()->count() - 1;
@@ -363,7 +363,7 @@ TEST_F(FormAdifImportTest, ADroppedTagMapsItsFieldOnceAndAMissingFileSaysSo) {
 
 TEST_F(FormAdifImportTest, TheCheckBoxTurnsTheModeAndBandChecksOff) {
   RunLogging([this](TContestLogStd* w) {
-    TFormadifimport f(w->session(), {}, w);
+    TFormadifimport f(w->session(), w);
     f.show();
     ASSERT_TRUE(f.ReadFile(QString::fromStdString(adif_)));
     ASSERT_TRUE(DragTag(&f, QStringLiteral("SRX_STRING"), f.FieldList()->count() - 1));
@@ -382,7 +382,7 @@ TEST_F(FormAdifImportTest, TheCheckBoxTurnsTheModeAndBandChecksOff) {
 
 TEST_F(FormAdifImportTest, AbbruchDuringTheImportStopsItAndTheCountsSayWhatWasSaved) {
   RunLogging([this](TContestLogStd* w) {
-    TFormadifimport f(w->session(), {}, w);
+    TFormadifimport f(w->session(), w);
     f.show();
     ASSERT_TRUE(f.ReadFile(QString::fromStdString(adif_)));
     ASSERT_TRUE(DragTag(&f, QStringLiteral("SRX_STRING"), f.FieldList()->count() - 1));
