@@ -137,10 +137,10 @@ bool DragTag(TFormadifimport* f, const QString& tag, int row) {
 constexpr char kOtherLogbook[] =
     "# written by another logbook\n"
     "<adif_ver:5>3.1.4 <programid:7>OtherLg\n<eoh>\n"
-    "<call:6>DL1ABC <qso_date:8>20260901 <time_on:6>121500 <band:3>80m <mode:2>CW "
-    "<rst_sent:3>599 <rst_rcvd:3>579 <srx_string:3>I05 <name:4>Hans <eor>\n"
     "<call:5>DK2XY <qso_date:8>20260901 <time_on:4>1217 <freq:5>3.650 <mode:3>SSB "
     "<rst_sent:2>59 <rst_rcvd:2>57 <srx_string:3>I12 <eor>\n"
+    "<call:6>DL1ABC <qso_date:8>20260901 <time_on:6>121500 <band:3>80m <mode:2>CW "
+    "<rst_sent:3>599 <rst_rcvd:3>579 <srx_string:3>I05 <name:4>Hans <eor>\n"
     "<call:6>DL1ABC <qso_date:8>20260901 <time_on:4>1219 <band:3>80m <mode:2>CW "
     "<srx_string:3>I05 <eor>\n"
     "<call:6>DL5EEE <qso_date:8>20260901 <time_on:4>1220 <band:3>80m <mode:2>CW "
@@ -243,8 +243,8 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
       f->FileButton()->click();
       EXPECT_TRUE(f->FileLabel()->text().endsWith(QStringLiteral("other.adi")));
       EXPECT_EQ(Items(f->TagList()),
-                (QStringList{"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE", "RST_SENT", "RST_RCVD",
-                             "SRX_STRING", "NAME", "FREQ"}));
+                (QStringList{"CALL", "QSO_DATE", "TIME_ON", "FREQ", "MODE", "RST_SENT", "RST_RCVD",
+                             "SRX_STRING", "BAND", "NAME"}));
       EXPECT_EQ(Items(f->FieldList()).last(), QStringLiteral("DOK"));
 
       // Without the mouse: the tag, the field, Enter in the field list.
@@ -281,15 +281,16 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
 
     const std::vector<QsoRecord> q = StoredQsos(w);
     ASSERT_EQ(q.size(), 3u);
-    EXPECT_EQ(q[0].Get(qso::kCall), "DL1ABC");
-    EXPECT_EQ(q[0].Get(qso::kQsoDate), *DayNumberOf(2026, 9, 1));
-    EXPECT_EQ(q[0].Get(qso::kQsoTime), 12 * 3600 + 15 * 60);
-    EXPECT_EQ(q[0].Get(qso::kMode), "CW");
-    EXPECT_EQ(q[0].ReadDok(), "I05");
-    EXPECT_EQ(q[0].ReadReport(QsoReport::kReceived), "579I05");
-    EXPECT_EQ(q[1].Get(qso::kCall), "DK2XY");
-    EXPECT_EQ(q[1].Get(qso::kMode), "SSB");
-    EXPECT_EQ(q[1].ReadDok(), "I12");
+    // In file order, numbered as they were entered.
+    EXPECT_EQ(q[0].Get(qso::kCall), "DK2XY");
+    EXPECT_EQ(q[0].Get(qso::kMode), "SSB");
+    EXPECT_EQ(q[0].ReadDok(), "I12");
+    EXPECT_EQ(q[1].Get(qso::kCall), "DL1ABC");
+    EXPECT_EQ(q[1].Get(qso::kQsoDate), *DayNumberOf(2026, 9, 1));
+    EXPECT_EQ(q[1].Get(qso::kQsoTime), 12 * 3600 + 15 * 60);
+    EXPECT_EQ(q[1].Get(qso::kMode), "CW");
+    EXPECT_EQ(q[1].ReadDok(), "I05");
+    EXPECT_EQ(q[1].ReadReport(QsoReport::kReceived), "579I05");
     EXPECT_EQ(q[1].Get(qso::kQsoNo), 2);
     EXPECT_EQ(q[2].Get(qso::kCall), "DL5EEE");
 
@@ -297,7 +298,7 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
     // The grid and the score show them; the entry is a fresh one for the next QSO.
     const std::vector<std::string> lines = GridLines(w);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[1].find("DK2XY"), std::string::npos);
+    EXPECT_NE(lines[0].find("DK2XY"), std::string::npos);
     EXPECT_NE(w->ScoreLabel()->text(), score_before);
     score_after = w->ScoreLabel()->text();
     for (int c = 0; c < kLogBandColumns; ++c) band_after.push_back(w->BandCell(1, c)->text());
@@ -305,11 +306,18 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
     EXPECT_EQ(w->NumberLabel()->text(), QStringLiteral("QSO 4"));
     EXPECT_EQ(w->focusWidget(), w->Field(EntryField::kCall));
   });
-  // The score counted along the import is the one a fresh count of the log gives.
+  // The score counted along the import is the one a fresh count of the log gives; closing put
+  // the log in time order and numbered it so.
   Reopen([&](TContestLogStd* w) {
     EXPECT_EQ(w->ScoreLabel()->text(), score_after);
     for (int c = 0; c < kLogBandColumns; ++c) EXPECT_EQ(w->BandCell(1, c)->text(), band_after[c]);
-    EXPECT_EQ(StoredQsos(w).size(), 3u);
+    const std::vector<QsoRecord> q = StoredQsos(w);
+    ASSERT_EQ(q.size(), 3u);
+    const char* calls[] = {"DL1ABC", "DK2XY", "DL5EEE"};
+    for (size_t i = 0; i < q.size(); ++i) {
+      EXPECT_EQ(q[i].Get(qso::kCall), calls[i]);
+      EXPECT_EQ(q[i].Get(qso::kQsoNo), static_cast<int32_t>(i + 1));
+    }
   });
 }
 
