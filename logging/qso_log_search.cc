@@ -2,7 +2,9 @@
 
 #include <span>
 
+#include "storage/coding.h"
 #include "storage/fileobjects/file_object.h"
+#include "storage/files/qso_log_file.h"
 
 namespace korvelant {
 namespace {
@@ -33,7 +35,11 @@ FileStatus FileObjectQsoLogSearch::ReadNext(int key_number, QsoRecord* record) {
 }
 
 FileStatus FileObjectQsoLogSearch::ReadRecordNumber(int32_t record_number, QsoRecord* record) {
-  return TakeRecord(log_, log_->ReadRecordNumber(record_number), record);
+  // RecordNo is the automatic number of index 4, not the record's slot in the data file: once a
+  // deleted slot has been used again (a contest that sends its QSO numbers is never renumbered)
+  // the two differ, and reading the slot would make another QSO the current record.
+  return TakeRecord(log_, log_->ReadExact(kQsoKeyRecordNumber, NumberToKey(record_number)),
+                    record);
 }
 
 }  // namespace korvelant

@@ -18,7 +18,8 @@ class QsoLogSearch : public QsoLogIndex {
   // The record of the entry after the one last read through index `key_number` (ReadAtOrAfter
   // or ReadNext on the same index). Class 1 at the end of the index.
   virtual FileStatus ReadNext(int key_number, QsoRecord* record) = 0;
-  // The record stored under `record_number`; it becomes the log's current record again.
+  // The record whose RecordNo is `record_number` (index 4); it becomes the log's current record
+  // again.
   virtual FileStatus ReadRecordNumber(int32_t record_number, QsoRecord* record) = 0;
 };
 

@@ -84,6 +84,27 @@ TEST_F(QsoLogSearchFile, CheckedStoredQsoStaysCurrentForItsUpdate) {
   EXPECT_EQ(stored.Get(qso::kPoints), 1);
 }
 
+TEST_F(QsoLogSearchFile, StoredQsoIsFoundByItsRecordNoWhenASlotWasUsedAgain) {
+  // A log that is not renumbered (its QSO numbers went out on the air): a deleted QSO's slot is
+  // used again by the next insert, whose automatic RecordNo is then not its slot.
+  const QsoRecord a = Insert(MakeQso("DL1ABC", 'b', "CW", 149295, 100));
+  const QsoRecord b = Insert(MakeQso("DL2ABC", 'b', "CW", 149295, 200));
+  const QsoRecord c = Insert(MakeQso("DL3ABC", 'b', "CW", 149295, 300));
+  ASSERT_TRUE(log_->ReadRecordNumber(b.Get(qso::kRecordNo)).ok());
+  ASSERT_TRUE(log_->DeleteCurrent().ok());
+  const QsoRecord d = Insert(MakeQso("DL4ABC", 'b', "CW", 149295, 400));
+  ASSERT_NE(d.Get(qso::kRecordNo), b.Get(qso::kRecordNo));
+
+  FileObjectQsoLogSearch search(log_);
+  for (const QsoRecord* want : {&a, &c, &d}) {
+    QsoRecord found;
+    ASSERT_TRUE(search.ReadRecordNumber(want->Get(qso::kRecordNo), &found).ok());
+    EXPECT_EQ(found.Get(qso::kCall), want->Get(qso::kCall));
+  }
+  QsoRecord gone;
+  EXPECT_TRUE(search.ReadRecordNumber(b.Get(qso::kRecordNo), &gone).not_found());
+}
+
 TEST_F(QsoLogSearchFile, FirstQsoWithOwnDokAndNordicSquareOnTheFile) {
   QsoRecord first = MakeQso("DL1ABC", 'b', "SSB", 149295, 100);
   first.WriteDok("G01");
