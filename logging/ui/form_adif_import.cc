@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "base/dialogs.h"
 #include "base/language.h"

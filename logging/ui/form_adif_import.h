@@ -18,8 +18,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
