@@ -78,6 +78,11 @@ class TContestLogStd : public QDialog {
   void EditGridQso();
   void DeleteGridQso();
   void ShowEvaluation();
+  QPushButton* AdifImportButton() const { return btnAdifImport_; }
+
+  // "Import von ADIF-Dateien": TFormadifimport on the open session with the clock at rest; the
+  // grid and the score show the imported QSOs afterwards.
+  void btnAdifImportClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,6 +169,7 @@ class TContestLogStd : public QDialog {
   std::optional<QRect> list_geometry_;
   std::optional<QRect> chart_geometry_;
   QPushButton* btnEnde_ = nullptr;
+  QPushButton* btnAdifImport_ = nullptr;
   QTimer clock_timer_;
 };
 
