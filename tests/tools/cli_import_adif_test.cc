@@ -45,7 +45,7 @@ class CliImportAdif : public testing::Test {
   }
 
   CliRun Run(const std::vector<std::string>& args) {
-    const cli_test::CliRun run = cli_test::RunCli(args, {.directory = dir_});
+    const cli_test::CliRun run = cli_test::RunCli(args, {"", dir_.string()});
     std::vector<std::string> err;
     std::istringstream lines(run.err);
     for (std::string l; std::getline(lines, l);) err.push_back(l);

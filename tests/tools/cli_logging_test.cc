@@ -46,7 +46,7 @@ class CliLogging : public testing::Test {
 
   // Runs the tool in the data directory with `input` on standard input; its output lines.
   CliRun Run(const std::vector<std::string>& args, const std::string& input = "") {
-    const cli_test::CliRun run = cli_test::RunCli(args, {.input = input, .directory = dir_});
+    const cli_test::CliRun run = cli_test::RunCli(args, {input, dir_.string()});
     return CliRun{run.status, run.OutLines()};
   }
 
