@@ -505,7 +505,9 @@ TEST_F(CliLogging, KillDuringARenumberingCloseLeavesTheOldOrTheNewLogWhole) {
     CliRun log = Run({"log", "1"});
     ASSERT_EQ(log.status, 0);  // the log opens, rebuilt where the kill left it changed
     const std::set<std::string> now = LoggedCalls(log.out);
-    if (output.find(" saved ") != std::string::npos) EXPECT_TRUE(now.count(call));
+    if (output.find(" saved ") != std::string::npos) {
+      EXPECT_TRUE(now.count(call));
+    }
     if (now.count(call)) calls.insert(call);
     // No QSO lost or doubled, and the numbers are 1..N: the old log or the renumbered one.
     EXPECT_EQ(now, calls);
