@@ -103,9 +103,10 @@ std::vector<QsoRecord> Renumbered(const std::vector<QsoRecord>& contacts,
 }
 
 // Builds the file set `name` with the QSO log's definition holding `records` in this order
-// (record i gets record number i + 1), durable and closed. The indexes are built from keys
-// sorted beforehand, so that every B-tree receives its entries in order and its working pages
-// stay in the page cache; nothing is synced until the set is closed. *created tells whether the
+// (record i gets record number i + 1), durable and closed. The set is new and nobody else sees
+// it until it is renamed into place, so its indexes are built in one pass from each index's keys
+// sorted beforehand (BulkLoadKeys: every page written once, the index file in large writes)
+// instead of key by key; nothing is synced until the set is closed. *created tells whether the
 // files were created (a set in use by someone else is neither emptied nor created).
 int BuildFileSet(const std::string& name, const FileDefinition& definition,
                  const std::vector<QsoRecord>& records, Progress& progress, bool* created) {
@@ -138,21 +139,22 @@ int BuildFileSet(const std::string& name, const FileDefinition& definition,
   };
   std::vector<std::string> keys_of(records.size());
   std::vector<SortItem> items(records.size());
+  std::vector<engine::BulkKey> entries(records.size());
   const int key_count = definition.KeyCount();
   const int index_share = 100 - kReadShare - kRecordShare - 1;
-  for (int k = 1; k <= key_count && error == 0; ++k) {
+  // The engine asks for each index's entries in turn and builds the index from them in one pass.
+  auto source = [&](int k, std::span<const engine::BulkKey>& out) -> int {
     const size_t length = static_cast<size_t>(definition.keys[k - 1].length);
     for (size_t i = 0; i < records.size(); ++i) {
       std::string& key = keys_of[i];
       key = definition.build_key(k, records[i].Bytes());
-      if (key.size() > length) error = kErrKeyBuilderFailed;
+      if (key.size() > length) return kErrKeyBuilderFailed;
       uint64_t head = 0;
       for (size_t b = 0; b < 8; ++b) {
         head = (head << 8) | (b < key.size() ? static_cast<uint8_t>(key[b]) : 0);
       }
       items[i] = {head, static_cast<uint32_t>(i), static_cast<uint32_t>(key.size())};
     }
-    if (error != 0) break;
     auto before = [&](const SortItem& a, const SortItem& b) {
       if (a.head != b.head) return a.head < b.head;
       if (a.length <= 8 && b.length <= 8) {
@@ -167,12 +169,14 @@ int BuildFileSet(const std::string& name, const FileDefinition& definition,
     if (!std::is_sorted(items.begin(), items.end(), before)) {
       std::sort(items.begin(), items.end(), before);
     }
-    for (const SortItem& item : items) {
-      error = engine::InsertKey(fb, k, static_cast<int32_t>(item.index) + 1, keys_of[item.index]);
-      if (error != 0) break;
+    for (size_t i = 0; i < items.size(); ++i) {
+      entries[i] = {static_cast<int32_t>(items[i].index) + 1, keys_of[items[i].index]};
     }
+    out = entries;
     progress.Step(kReadShare + kRecordShare, index_share, k, key_count);
-  }
+    return 0;
+  };
+  if (error == 0 && key_count > 0) error = engine::BulkLoadKeys(fb, source);
   if (error != 0) {
     (void)engine::AbandonFileblock(fb);
     return error;

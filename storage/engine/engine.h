@@ -304,6 +304,25 @@ struct KeyHeaderInfo {
 // Adds the entry. Key longer than the key length: 10125; already present (same key in a unique
 // index, same key and record number with duplicates): 10230.
 [[nodiscard]] int InsertKey(Fileblock* fb, int index, int32_t recno, std::string_view key);
+// One entry for BulkLoadKeys.
+struct BulkKey {
+  int32_t recno = 0;
+  std::string_view key;
+};
+// Gives the entries of index `index` (1..number of keys, asked in that order) in the index's
+// order: ascending keys, equal keys (duplicates only) by ascending record number. The span must
+// stay valid until the next call. Returns 0, or an error that ends the load. It must not call
+// the engine (10446).
+using BulkKeySource = std::function<int(int index, std::span<const BulkKey>& entries)>;
+// Builds every index of a set being filled from scratch in one pass from all its entries: the
+// same entries in the same order as InsertKey of each one would give (pages fuller), every page
+// written once, the index file in large writes. No index may ever have held a page (a freshly
+// created set), else 10230. A key longer than the key length: 10125; entries out of order, or
+// the same key twice in a unique index: 10230; an error of the source ends the load with it: in
+// these cases nothing is written. A write that fails half-way marks the set damaged (see the
+// contracts above). Durable with the next flush or close, like inserts. The pages are held in
+// memory until they are written: about the size of the index file.
+[[nodiscard]] int BulkLoadKeys(Fileblock* fb, const BulkKeySource& source);
 // Removes the entry (with duplicates: the exact pair). Not present: 10220.
 [[nodiscard]] int RemoveKey(Fileblock* fb, int index, int32_t recno, std::string_view key);
 // Exact key; with duplicates the entry with the smallest record number. None: 10200 (the cursor
