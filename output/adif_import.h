@@ -27,7 +27,8 @@ namespace korvelant {
 
 class ContestLogSession;
 
-// Texts of the dialog.
+// The logging window's button that opens the dialog, and the texts of the dialog.
+inline constexpr char kAdifImportButtonCaption[] = "Import von ADIF-Dateien";
 inline constexpr char kAdifImportCaption[] = "ADIF-Import";
 inline constexpr char kAdifFileMissing[] = "Datei existiert nicht";
 inline constexpr char kAdifOpenFilter[] = "ADIF-Datei (*.adi, *.adif)|*.ADI;*.ADIF";
@@ -36,6 +37,17 @@ inline constexpr char kAdifNoCheckCaption[] =
     "keine Mode/Band-\xDC"
     "berpr\xFC"
     "fung";
+inline constexpr char kAdifImportIntro[] =
+    "Mit dieser Funktion k\xF6nnen ADIF-Dateien anderer Logb\xFC"
+    "cher eingelesen werden.";
+inline constexpr char kAdifChooseFileCaption[] = "ADIF-Datei ausw\xE4hlen";
+inline constexpr char kAdifMappingPage[] = "Feldzuordnung";
+inline constexpr char kAdifMappingHint[] =
+    "Ziehen Sie mit der Maus die gew\xFCnschten Eintr\xE4ge aus der linken in die rechte Liste.";
+inline constexpr char kAdifTagListCaption[] = "Felder der ADIF-Datei";
+inline constexpr char kAdifFieldListCaption[] = "Felder im Log";
+inline constexpr char kAdifStartCaption[] = "Start";
+inline constexpr char kAdifCancelCaption[] = "Abbruch";
 
 // What an item of the field list stands for.
 enum class AdifLogField {

@@ -87,7 +87,9 @@ constexpr const char* kEnterUsage =
     "                       commands band=, mode=, esc, qsl, clock DD.MM.YYYY HH:MM:SS, score,\n"
     "                       edit QSONO FIELD=VALUE ... (also band mode qsls qslr prefix),\n"
     "                       delete QSONO [--yes], list ORDER [BAND|CALL], evaluate 1|5|10,\n"
-    "                       close";
+    "                       close; ORDER: all, call CALL, band BAND, band-no BAND, band-call\n"
+    "                       BAND, band-dxcc BAND, all-no, all-call, all-dxcc, all-dok (BAND\n"
+    "                       as \"b\" or \"80m\")";
 constexpr const char* kLogUsage =
     "  log CONTESTNO        list the stored QSOs of a contest in entry order";
 constexpr const char* kRecalcUsage =

@@ -18,6 +18,7 @@
 #include "logging/contest_entry_rules.h"
 #include "logging/qso_list_rows.h"
 #include "logging/score.h"
+#include "logging/ui/form_adif_import.h"
 #include "radio/band.h"
 #include "suite/prefix_store.h"
 
@@ -126,6 +127,15 @@ TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord conte
   connect(btnQsl_, &QPushButton::clicked, this, [this] { ToggleQsl(); });
   connect(btnNameqth_, &QPushButton::clicked, this, [this] { ToggleNameQth(); });
   connect(btnEnde_, &QPushButton::clicked, this, [this] { close(); });
+  // Alt+I: the import, reachable from the keyboard like the other buttons.
+  btnAdifImport_ = new QPushButton(
+      Lang("&" + std::string(kAdifImportButtonCaption), "&Import ADIF files"), this);
+  btnAdifImport_->setObjectName(QStringLiteral("btnAdifImport"));
+  btnAdifImport_->setAutoDefault(false);
+  btnAdifImport_->setFocusPolicy(Qt::NoFocus);
+  btnAdifImport_->setAccessibleName(btnAdifImport_->text().remove(QLatin1Char('&')));
+  buttons->insertWidget(5, btnAdifImport_);
+  connect(btnAdifImport_, &QPushButton::clicked, this, [this] { btnAdifImportClick(); });
 
   clock_timer_.setInterval(1000);
   connect(&clock_timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -577,6 +587,24 @@ void TContestLogStd::ChooseMode() {
   }
   Apply(session_->View());
   FocusField(EntryField::kCall);
+}
+
+void TContestLogStd::btnAdifImportClick() {
+  if (!session_->is_open()) return;
+  // The import takes the entry over (what was typed is dropped) and the clock rests meanwhile;
+  // the session counts every imported QSO into the score as it stores it.
+  clock_timer_.stop();
+  TFormadifimport form(*session_, this);
+  form.exec();
+  if (form.result()) {
+    grid_->Refresh();
+    ShowLastQso();
+  }
+  const EntryView view = session_->View();
+  Apply(view);
+  Tick();
+  clock_timer_.start();
+  FocusField(view.focus);
 }
 
 void TContestLogStd::ToggleQsl() { Apply(session_->ToggleQsl()); }

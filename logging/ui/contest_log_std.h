@@ -59,6 +59,11 @@ class TContestLogStd : public QDialog {
   QLabel* QslLabel() const { return lQSLs_; }
   QLabel* NumberLabel() const { return lNummer_; }
   QPushButton* CloseButton() const { return btnEnde_; }
+  QPushButton* AdifImportButton() const { return btnAdifImport_; }
+
+  // "Import von ADIF-Dateien": TFormadifimport on the open session with the clock at rest; the
+  // grid and the score show the imported QSOs afterwards.
+  void btnAdifImportClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +136,7 @@ class TContestLogStd : public QDialog {
   QPushButton* btnQsl_ = nullptr;
   QPushButton* btnNameqth_ = nullptr;
   QPushButton* btnEnde_ = nullptr;
+  QPushButton* btnAdifImport_ = nullptr;
   QTimer clock_timer_;
 };
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+
 #include "test_paths.h"
 
 namespace korvelant {
@@ -135,6 +136,36 @@ TEST_F(CliImportAdif, ImportsWithTheFinalMessageAndTheMessagesInFileOrder) {
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.out.front(), "2 Datens\xC3\xA4tze importiert");
   EXPECT_EQ(run.out[1], "3 Calls doppelt");
+}
+
+TEST_F(CliImportAdif, ClosingAfterTheImportNumbersAndMarksTheLogInTimeOrder) {
+  // Type 'U' shows a new DOK in its first extra column.
+  ASSERT_EQ(Run({"new-contest", "U", "1", "--title", "Test U", "--call", "DL1XYZ", "--dok", "U01",
+                 "--postcode", "26121", "--place", "Oldenburg", "--computer-time", "utc", "--extra",
+                 "party=no"})
+                .status,
+            0);
+  // A logbook that wrote its QSOs out of time order; the same DOK twice.
+  Write("late.adi",
+        "<EOH>"
+        "<CALL:6>DL1AAA<QSO_DATE:8>20261003<TIME_ON:4>0830<BAND:3>80M<MODE:2>CW"
+        "<SRX_STRING:3>I05<EOR>"
+        "<CALL:6>DL2BBB<QSO_DATE:8>20261003<TIME_ON:4>0810<BAND:3>80M<MODE:2>CW"
+        "<SRX_STRING:3>I05<EOR>"
+        "<CALL:6>DL3CCC<QSO_DATE:8>20261003<TIME_ON:4>0820<BAND:3>80M<MODE:2>CW"
+        "<SRX_STRING:3>I07<EOR>");
+  ASSERT_EQ(Run({"import-adif", "1", "late.adi", "--map", "SRX_STRING=DOK"}).status, 0);
+  const CliRun log = Run({"log", "1"});
+  ASSERT_EQ(log.out.size(), 3u);
+  // Numbered by time, and the DOK marked new at its first QSO in time, as if typed in that order.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"qsono=1 date=03.10.2026 time=08:10:00 call=DL2BBB", " mark1=I05 "},
+      {"qsono=2 date=03.10.2026 time=08:20:00 call=DL3CCC", " mark1=I07 "},
+      {"qsono=3 date=03.10.2026 time=08:30:00 call=DL1AAA", " mark1= "}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(log.out[i].rfind(expected[i].first, 0), 0u) << log.out[i];
+    EXPECT_NE(log.out[i].find(expected[i].second), std::string::npos) << log.out[i];
+  }
 }
 
 TEST_F(CliImportAdif, ExitStatusesOfMissingFilesAndBadArguments) {
