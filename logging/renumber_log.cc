@@ -102,6 +102,43 @@ std::vector<QsoRecord> Renumbered(const std::vector<QsoRecord>& contacts,
   return result;
 }
 
+// One key of the renumbered log while the keys of an index are sorted: its first 8 bytes as a
+// big-endian number (zeros past its end), the record's position and the key's length.
+struct SortItem {
+  uint64_t head;
+  uint32_t index;
+  uint32_t length;
+};
+
+// Sorts `items` (given in record order) by `before`, which orders by head first. The heads are
+// sorted by a stable radix sort, a byte at a time from the lowest, so that items of equal heads
+// keep their record order; only runs of equal heads whose order `before` decides further (keys
+// longer than 8 bytes, or keys of different lengths) are sorted by comparison. Keys that come in
+// order already (date/time, record number, QSO number) cost one pass.
+template <typename Before>
+void SortKeys(std::vector<SortItem>& items, std::vector<SortItem>& scratch, const Before& before) {
+  if (std::is_sorted(items.begin(), items.end(), before)) return;
+  const size_t n = items.size();
+  scratch.resize(n);
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (const SortItem& item : items) ++start[((item.head >> shift) & 0xFF) + 1];
+    // A byte that every key has alike leaves the order as it is.
+    if (std::find(start.begin() + 1, start.end(), n) != start.end()) continue;
+    for (size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (const SortItem& item : items) scratch[start[(item.head >> shift) & 0xFF]++] = item;
+    items.swap(scratch);
+  }
+  for (size_t first = 0; first < n;) {
+    size_t last = first + 1;
+    while (last < n && items[last].head == items[first].head) ++last;
+    const auto from = items.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to = items.begin() + static_cast<std::ptrdiff_t>(last);
+    if (last - first > 1 && !std::is_sorted(from, to, before)) std::sort(from, to, before);
+    first = last;
+  }
+}
+
 // Builds the file set `name` with the QSO log's definition holding `records` in this order
 // (record i gets record number i + 1), durable and closed. The set is new and nobody else sees
 // it until it is renamed into place, so its indexes are built in one pass from each index's keys
@@ -132,13 +169,9 @@ int BuildFileSet(const std::string& name, const FileDefinition& definition,
   // Record i's key at keys_of[i]. The sort moves small items, not the strings: the first 8
   // bytes of a key as a big-endian number decide most comparisons; equal keys stay in
   // record-number order, as the index orders them.
-  struct SortItem {
-    uint64_t head;
-    uint32_t index;
-    uint32_t length;
-  };
   std::vector<std::string> keys_of(records.size());
   std::vector<SortItem> items(records.size());
+  std::vector<SortItem> scratch;
   std::vector<engine::BulkKey> entries(records.size());
   const int key_count = definition.KeyCount();
   const int index_share = 100 - kReadShare - kRecordShare - 1;
@@ -165,10 +198,7 @@ int BuildFileSet(const std::string& name, const FileDefinition& definition,
       }
       return a.index < b.index;
     };
-    // The date/time, record number and QSO number keys come in order already.
-    if (!std::is_sorted(items.begin(), items.end(), before)) {
-      std::sort(items.begin(), items.end(), before);
-    }
+    SortKeys(items, scratch, before);
     for (size_t i = 0; i < items.size(); ++i) {
       entries[i] = {static_cast<int32_t>(items[i].index) + 1, keys_of[items[i].index]};
     }
