@@ -150,11 +150,14 @@ int BuildFileSet(const std::string& name, const FileDefinition& definition,
   std::vector<engine::KeyDefinition> keys;
   for (const KeyDefinition& k : definition.keys) keys.push_back({k.length, k.duplicates});
   *created = false;
-  int error = engine::CreateFileblock(name, definition.record_length, keys);
+  // Nothing relies on the set before its close has made it durable (the log is replaced only
+  // afterwards): it is built privately, without the syncs that keep a live set safe meanwhile.
+  int error = engine::CreateFileblock(name, definition.record_length, keys,
+                                      engine::CreateOptions{.private_build = true});
   if (error != 0) return error;
   *created = true;
   engine::Fileblock* fb = nullptr;
-  error = engine::OpenFileblock(name, false, &fb);
+  error = engine::OpenFileblock(name, engine::OpenOptions{.private_build = true}, &fb);
   if (error != 0) return error;
 
   const int64_t total = static_cast<int64_t>(records.size());
@@ -211,7 +214,7 @@ int BuildFileSet(const std::string& name, const FileDefinition& definition,
     (void)engine::AbandonFileblock(fb);
     return error;
   }
-  // Closing writes every page and header and makes both files durable and clean.
+  // Closing writes every page and header and makes both files durable (one sync each) and clean.
   return engine::CloseFileblock(fb);
 }
 

@@ -189,9 +189,14 @@ OsFileSystem* EngineFileSystem() {
 // ---- File sets --------------------------------------------------------------------------------
 
 int CreateFileblock(std::string_view name, int32_t rec_len, std::span<const KeyDefinition> keys) {
+  return CreateFileblock(name, rec_len, keys, CreateOptions{});
+}
+
+int CreateFileblock(std::string_view name, int32_t rec_len, std::span<const KeyDefinition> keys,
+                    const CreateOptions& options) {
   Operation op;
   int e = op.EnterEngine();
-  if (!e) e = CreateFileSet(name, rec_len, keys);
+  if (!e) e = CreateFileSet(name, rec_len, keys, !options.private_build);
   return op.Done(e);
 }
 

@@ -180,12 +180,28 @@ struct KeyDefinition {
 // of 0 or above 50: 10055; OS errors.
 [[nodiscard]] int CreateFileblock(std::string_view name, int32_t rec_len,
                                   std::span<const KeyDefinition> keys);
+struct CreateOptions {
+  // The new names are not synced (the files are): for a set that is then opened with
+  // OpenOptions::private_build and put in place by a rename, whose directory sync carries the
+  // name that counts.
+  bool private_build = false;
+};
+[[nodiscard]] int CreateFileblock(std::string_view name, int32_t rec_len,
+                                  std::span<const KeyDefinition> keys,
+                                  const CreateOptions& options);
 
 struct OpenOptions {
   bool read_only = false;  // every changing operation fails with 10065; a journal found: 10430
   // For inspection tools only (implies read-only): open a set whose DirtyFlag is 1 instead of
   // failing with 10010, so that its headers and structure can be looked at.
   bool allow_dirty = false;
+  // For a set built privately from scratch that nobody relies on before it is closed (a copy
+  // that a rename puts in place only after its close succeeded): changes wait for no sync of
+  // the DirtyFlag, and close writes every page and header, the clean header included, and then
+  // makes the data file and the index file durable with one sync each. A crash or a failure
+  // before close returns leaves files that may look clean but be incomplete: they must be
+  // thrown away, never opened. Ignored for read-only opens.
+  bool private_build = false;
 };
 
 // Opens a file set for exclusive use. On success `*out` is the open set; on failure `*out` is

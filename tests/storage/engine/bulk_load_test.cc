@@ -285,3 +285,40 @@ TEST_F(BulkLoadFaults, AFailedWriteLeavesTheSetToARebuild) {
 
 }  // namespace
 }  // namespace korvelant::engine::testing
+
+namespace korvelant::engine::testing {
+namespace {
+
+// A privately built set: created without a sync of its names (its two files are synced empty)
+// and filled without a sync, made durable by its close with one sync of each file, and then an
+// ordinary clean set.
+TEST_F(BulkLoadFaults, APrivateBuildSyncsEachFileOnceAtItsClose) {
+  for (int n : {0, 5, 3000}) {
+    SCOPED_TRACE(n);
+    const int64_t syncs_before = fault_->syncs() + 2;
+    const int64_t directory_syncs = fault_->calls(FaultOp::kSyncDir);
+    ASSERT_EQ(CreateFileblock(Path("P"), kRecLen, kKeys, CreateOptions{.private_build = true}),
+              kOk);
+    EXPECT_EQ(fault_->calls(FaultOp::kSyncDir), directory_syncs);
+    Fileblock* fb = nullptr;
+    ASSERT_EQ(OpenFileblock(Path("P"), OpenOptions{.private_build = true}, &fb), kOk);
+    AddRecords(fb, n, kRecLen);
+    auto sorted = SortedEntries(n);
+    ASSERT_EQ(BulkLoadKeys(fb, SourceOf(*sorted)), kOk);
+    EXPECT_EQ(fault_->syncs(), syncs_before);
+    ASSERT_EQ(CloseFileblock(fb), kOk);
+    EXPECT_EQ(fault_->syncs(), syncs_before + 2);
+    fb = Open("P");
+    ASSERT_NE(fb, nullptr);
+    EXPECT_EQ(Header(fb).dirty_flag, 0);
+    ExpectConsistent(fb);
+    ExpectFindable(fb, n);
+    int32_t in_use = 0;
+    ASSERT_EQ(RecordsInUse(fb, in_use), kOk);
+    EXPECT_EQ(in_use, n);
+    ASSERT_EQ(CloseFileblock(fb), kOk);
+  }
+}
+
+}  // namespace
+}  // namespace korvelant::engine::testing
