@@ -56,11 +56,11 @@ class TreeBuilder {
 
  private:
   // The subtree of height `height` over entries [first, first + count) into `page`. A subtree
-  // with c children holds count + 1 = sum over the children of (their entries + 1); the parts
-  // are made as equal as possible, with as few children as fit (fullest pages), but never fewer
-  // than half the capacity plus one (two for the root). With `count` in the range a subtree of
-  // this height can hold, every part then lies in the range of the height below, so every page
-  // but the root holds at least half its capacity and all leaves lie at one depth.
+  // with c children holds count + 1 = sum over the children of (their entries + 1). It gets as
+  // few children as fit (fullest pages), but never fewer than half the capacity plus one (two
+  // for the root). With `count` in the range a subtree of this height can hold, every part then
+  // lies in the range of the height below, so every page but the root holds at least half its
+  // capacity and all leaves lie at one depth.
   int Build(int64_t first, int64_t count, int height, bool is_root, int32_t& page) {
     if (height == 1) {
       SetItemCount(mem_, static_cast<int>(count));
@@ -73,16 +73,24 @@ class TreeBuilder {
     }
     const int64_t total = count + 1;
     const int64_t below = span_[height - 1];
-    const int64_t children =
-        std::max<int64_t>((total + below - 1) / below, is_root ? 2 : half_ + 1);
+    const int64_t fewest = (total + below - 1) / below;
+    const int64_t children = std::max<int64_t>(fewest, is_root ? 2 : half_ + 1);
     if (children > st_.capacity + 1) return kErrKeyNotAdded;  // cannot happen: see above
-    const int64_t base = total / children;
-    const int64_t extra = total % children;
+    // Parts: with the fewest children, all but the last two are full subtrees and those two share
+    // the rest (more than one full part, at most two: each half is at least the smallest part
+    // allowed); with more children than that, all parts are equal but for one entry.
+    auto part_of = [&](int64_t i) {
+      if (children == fewest && i < children - 2) return below;
+      const int64_t rest = children == fewest ? total - (children - 2) * below : total;
+      const int64_t shares = children == fewest ? 2 : children;
+      const int64_t j = children == fewest ? i - (children - 2) : i;
+      return rest / shares + (j < rest % shares ? 1 : 0);
+    };
     std::array<int32_t, kPageCapacity + 1> child_pages{};
     std::array<int64_t, kPageCapacity> separators{};
     int64_t at = first;
     for (int64_t i = 0; i < children; ++i) {
-      const int64_t part = base + (i < extra ? 1 : 0) - 1;
+      const int64_t part = part_of(i) - 1;
       int e = Build(at, part, height - 1, false, child_pages[static_cast<size_t>(i)]);
       if (e) return e;
       at += part;
