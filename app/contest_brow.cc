@@ -38,6 +38,10 @@ QString Colour(int32_t windows_colour) {
       .arg((windows_colour >> 16) & 0xFF, 2, 16, QChar('0'));
 }
 
+QString Lang(std::string_view german, std::string_view english) {
+  return FromWindows1252(LanguageText(german, english));
+}
+
 }  // namespace
 
 bool HelpRequest(int context, const std::string& data_directory) {
@@ -64,6 +68,7 @@ TContestBrow::TContestBrow(ContestModule& module, QWidget* parent)
   MenueBeenden_->installEventFilter(this);
   imglinks_ = new QLabel(this);
   imglinks_->setVisible(false);
+  imglinks_->setAccessibleName(Lang("Bild der Ausgabe", "Picture of the edition"));
   lHinweis_ = new QLabel(this);
   lHinweis_->setWordWrap(true);
   lHinweis_->setCursor(Qt::PointingHandCursor);
@@ -84,6 +89,7 @@ TContestBrow::TContestBrow(ContestModule& module, QWidget* parent)
   auto* top = new QHBoxLayout;
   imgtitel_ = new QLabel(this);
   imgtitel_->setVisible(false);
+  imgtitel_->setAccessibleName(Lang("Titelbild", "Title picture"));
   lUtils_ = new QLabel(FromWindows1252(LanguageText("f\xFCr", "FOR")), this);
   lCall_ = new QLabel(this);
   top->addWidget(imgtitel_);
@@ -98,6 +104,10 @@ TContestBrow::TContestBrow(ContestModule& module, QWidget* parent)
   title->setStyleSheet(QStringLiteral("font-weight: bold"));
   right->addWidget(title);
   Brow_ = new TqvBrow(this);
+  // The list is named by its title, for a screen reader as for the eye.
+  Brow_->setAccessibleName(title->text());
+  Brow_->Grid()->setAccessibleName(title->text());
+  title->setBuddy(Brow_->Grid());
   right->addWidget(Brow_, 1);
   auto* buttons = new QHBoxLayout;
   btnNeukv3_ = new QPushButton(QStringLiteral("Neu"), this);
@@ -181,6 +191,8 @@ void TContestBrow::ApplyPictures() {
 void TContestBrow::RefreshOwnCall() {
   std::string call = module_.OwnCallLabel();
   lCall_->setText(FromWindows1252(call));
+  lCall_->setAccessibleName(Lang("Eigenes Rufzeichen", "Own call") + QStringLiteral(" ") +
+                            lCall_->text());
   lUtils_->setVisible(!call.empty());
 }
 

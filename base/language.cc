@@ -25,6 +25,15 @@ std::string LanguageText(std::string_view german, std::string_view english) {
   return std::string(IsGermanInterface() ? german : english);
 }
 
+int LanguageOfLocale(std::string_view locale_name) {
+  // The language part ends at the territory, the code set or the modifier.
+  const size_t end = locale_name.find_first_of("_-.@");
+  const std::string_view language = locale_name.substr(0, end);
+  const bool german = language.size() == 2 && (language[0] == 'd' || language[0] == 'D') &&
+                      (language[1] == 'e' || language[1] == 'E');
+  return german ? kLanguageGerman : kLanguageEnglish;
+}
+
 ScopedInterfaceLanguage::ScopedInterfaceLanguage(int flag) : previous_(InterfaceLanguage()) {
   SetInterfaceLanguage(flag);
 }

@@ -20,6 +20,11 @@ bool IsGermanInterface();
 // The German text when the interface-language flag is 1, otherwise the English text.
 std::string LanguageText(std::string_view german, std::string_view english);
 
+// The interface language a locale name asks for ("de_DE.UTF-8", "de-AT", "en_GB", "C"): German
+// when its language part is "de" (in any case), English for every other name, the empty one
+// included.
+int LanguageOfLocale(std::string_view locale_name);
+
 // Sets the flag for a scope and restores the previous value (tests, command-line tools).
 class ScopedInterfaceLanguage {
  public:

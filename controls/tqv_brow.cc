@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "base/dialogs.h"
+#include "base/language.h"
 #include "controls/text_convert.h"
 #include "storage/fileobjects/storage_system.h"
 
@@ -17,6 +18,11 @@ namespace korvelant {
 namespace {
 
 const char* const kNotReadable = "***** Datensatz nicht lesbar *****";
+
+// A text of the grid's own controls in the interface language (texts in Windows-1252).
+QString Lang(std::string_view german, std::string_view english) {
+  return FromWindows1252(LanguageText(german, english));
+}
 
 std::vector<std::string> SplitCells(const std::string& line) {
   std::vector<std::string> cells;
@@ -42,7 +48,10 @@ TqvBrow::TqvBrow(QWidget* parent) : QWidget(parent) {
   top->setContentsMargins(0, 0, 0, 0);
   close_top_ = new QToolButton(this);
   close_top_->setFixedSize(14, 14);
-  close_top_->setToolTip(QString::fromUtf8("Schließen der Liste"));
+  close_top_->setToolTip(
+      Lang("Schlie\xDF"
+           "en der Liste",
+           "Close the list"));
   close_top_->setAccessibleName(close_top_->toolTip());
   close_top_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   close_top_->setVisible(false);
@@ -56,6 +65,8 @@ TqvBrow::TqvBrow(QWidget* parent) : QWidget(parent) {
   auto* middle = new QHBoxLayout;
   middle->setSpacing(0);
   grid_ = new QTableWidget(0, kColumns, this);
+  // The owner names the list after what it shows; until then a screen reader hears "Liste".
+  grid_->setAccessibleName(Lang("Liste", "List"));
   grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid_->verticalHeader()->setVisible(false);
@@ -81,28 +92,43 @@ TqvBrow::TqvBrow(QWidget* parent) : QWidget(parent) {
   // Bottom bar: sort list, quick search, tool buttons, close button.
   auto* bottom = new QHBoxLayout;
   bottom->setContentsMargins(2, 2, 2, 2);
-  bottom->addWidget(new QLabel(QStringLiteral("Sortierung:"), this));
+  sort_caption_ = new QLabel(Lang("Sortierung:", "Sort order:"), this);
+  bottom->addWidget(sort_caption_);
   sort_list_ = new QComboBox(this);
   sort_list_->setFixedWidth(120);
-  sort_list_->setPlaceholderText(QStringLiteral("Sortierung"));
+  sort_list_->setPlaceholderText(Lang("Sortierung", "Sort order"));
+  sort_list_->setAccessibleName(Lang("Sortierung", "Sort order"));
+  sort_caption_->setBuddy(sort_list_);
   bottom->addWidget(sort_list_);
+  // The magnifier picture is the quick search's caption.
   auto* search_picture = new QLabel(this);
   search_picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(15));
+  search_picture->setAccessibleName(Lang("Schnellsuche", "Quick search"));
   bottom->addWidget(search_picture);
   search_ = new TqvEdit(this);
   search_->setFixedWidth(80);
+  search_->setAccessibleName(Lang("Schnellsuche", "Quick search"));
+  search_picture->setBuddy(search_);
   bottom->addWidget(search_);
-  QToolButton* first = ToolButton(QStringLiteral("Dateianfang"), QStyle::SP_MediaSkipBackward);
-  QToolButton* prev_page = ToolButton(QStringLiteral("vorige Seite"), QStyle::SP_MediaSeekBackward);
-  QToolButton* prev = ToolButton(QStringLiteral("voriger Datensatz"), QStyle::SP_ArrowUp);
-  QToolButton* next = ToolButton(QString::fromUtf8("nächster Datensatz"), QStyle::SP_ArrowDown);
-  QToolButton* next_page =
-      ToolButton(QString::fromUtf8("nächste Seite"), QStyle::SP_MediaSeekForward);
-  QToolButton* last = ToolButton(QStringLiteral("Dateiende"), QStyle::SP_MediaSkipForward);
+  QToolButton* first =
+      ToolButton(Lang("Dateianfang", "First record"), QStyle::SP_MediaSkipBackward);
+  QToolButton* prev_page =
+      ToolButton(Lang("vorige Seite", "Previous page"), QStyle::SP_MediaSeekBackward);
+  QToolButton* prev = ToolButton(Lang("voriger Datensatz", "Previous record"), QStyle::SP_ArrowUp);
+  QToolButton* next = ToolButton(Lang("n\xE4"
+                                      "chster Datensatz",
+                                      "Next record"),
+                                 QStyle::SP_ArrowDown);
+  QToolButton* next_page = ToolButton(Lang("n\xE4"
+                                           "chste Seite",
+                                           "Next page"),
+                                      QStyle::SP_MediaSeekForward);
+  QToolButton* last = ToolButton(Lang("Dateiende", "Last record"), QStyle::SP_MediaSkipForward);
   for (QToolButton* b : {first, prev_page, prev, next, next_page, last}) bottom->addWidget(b);
   close_bottom_ = new QPushButton(this);
   close_bottom_->setFixedSize(60, 15);
-  close_bottom_->setToolTip(QString::fromUtf8("Schließen der Liste"));
+  close_bottom_->setToolTip(close_top_->toolTip());
+  close_bottom_->setAccessibleName(close_top_->toolTip());
   close_bottom_->setVisible(false);
   bottom->addWidget(close_bottom_);
   bottom->addStretch(1);
@@ -160,6 +186,7 @@ TqvBrow::TqvBrow(QWidget* parent) : QWidget(parent) {
     }
   });
   grid_->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);
   search_->installEventFilter(this);
   installEventFilter(this);
 }
@@ -443,6 +470,8 @@ void TqvBrow::SetSortlistItemIndex(int index) {
   sort_list_->setCurrentIndex(index);
 }
 void TqvBrow::SetSortlistVisible(bool on) {
+  // The caption goes with its list: a caption without a list would name nothing.
+  sort_caption_->setVisible(on);
   sort_list_->setVisible(on);
 }
 void TqvBrow::SetSortlistEnabled(bool on) {
@@ -454,6 +483,12 @@ void TqvBrow::ShowCloseButtons(bool on) {
 }
 
 bool TqvBrow::eventFilter(QObject* watched, QEvent* event) {
+  // The number of rows follows the list's own height, which its layout may settle after this
+  // widget's size (a dialog shown for the first time): a list filled for one row would stay so.
+  if (watched == grid_->viewport() && event->type() == QEvent::Resize) {
+    LayoutRows();
+    return false;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(event);
     bool from_search = watched == search_;

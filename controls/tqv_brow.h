@@ -122,6 +122,7 @@ class TqvBrow : public QWidget {
   QTableWidget* grid_;
   QScrollBar* vbar_;
   QScrollBar* hbar_;
+  QLabel* sort_caption_;
   QComboBox* sort_list_;
   TqvEdit* search_;
   QPushButton* close_bottom_;

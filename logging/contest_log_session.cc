@@ -868,7 +868,8 @@ EntryView ContestLogSession::View() const {
   if (!layout_.SentPartsEditable() && sent.size() > 3) v.lRSTs2 = sent.substr(3);
   v.lQSLs = IsYes(qsl_send_) ? LanguageText("&QSL senden: ja", "QSL send: yes")
                              : LanguageText("&QSL senden: nein", "QSL send: no");
-  v.lcallname = looked_up_name_.empty() ? "QSO-Partner" : looked_up_name_;
+  v.lcallname =
+      looked_up_name_.empty() ? LanguageText("QSO-Partner", "QSO partner") : looked_up_name_;
   v.lenter = LanguageText("<ET> = speichern", "<CR> = save");
   v.btnBand_visible = definition_.BandList().size() > 1;
   v.btnMode_visible = definition_.ModeList().size() > 1;

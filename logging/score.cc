@@ -236,16 +236,17 @@ ScoreView ContestScore::ShowScore() const {
     }
     view.total_multi_text = std::to_string(view.total_multis) + unit;
   }
-  view.total_points_text = std::to_string(view.total_points) + " Punkte =";
+  const std::string points_unit = LanguageText(" Punkte", " Points");
+  view.total_points_text = std::to_string(view.total_points) + points_unit + " =";
   if (definition_.ScorePerBand) {
-    view.total_points_text = std::to_string(view.total_points) + " Punkte";
+    view.total_points_text = std::to_string(view.total_points) + points_unit;
     view.total_points_visible = false;
   }
-  view.score_text = FormatPicture(view.score, kScorePicture) + " Pkt.";
+  view.score_text = FormatPicture(view.score, kScorePicture) + LanguageText(" Pkt.", " Pts.");
   if (type_ == '5' && column1 == "PLZ") {
     view.score_visible = false;
     view.columns[0].multi = "    0";
-    view.total_points_text = std::to_string(view.total_points) + " Punkte";
+    view.total_points_text = std::to_string(view.total_points) + points_unit;
   }
 
   // The matrix of worked values.

@@ -36,6 +36,11 @@ StartOutcome ContestModule::Start() {
     return StartOutcome::kStorageFailed;
   }
   started_ = true;
+  // Looked at before anything inserts the suite's first settings record.
+  bool had_settings = true;
+  if (!system_locale_.empty() && !SuiteSettingsExist(dir_, &had_settings).ok()) {
+    had_settings = true;  // an unreadable file is no first start
+  }
   // The station profile stored in the suite settings.
   int32_t stored = 0;
   if (ReadStoredStationProfile(dir_, &stored).ok() && stored > 0) station_profile_ = stored;
@@ -53,6 +58,11 @@ StartOutcome ContestModule::Start() {
   }
   // Suite settings (their defaults stay when the files cannot be read).
   (void)LoadSuiteSettings(dir_, CurrentClock().Today());
+  if (!had_settings) {
+    WorkingSettings().language = LanguageOfLocale(system_locale_);
+    SetInterfaceLanguage(WorkingSettings().language);
+    (void)SaveSuiteSettings(dir_, CurrentClock().Today());
+  }
   // Prefix files.
   if (AcquireFile(dir_, ModuleFile::kPrefixes, &prefixes_).ok()) {
     int64_t count = 0;

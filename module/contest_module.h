@@ -30,6 +30,13 @@ class ContestModule {
   explicit ContestModule(std::string data_directory);
   ~ContestModule();
 
+  // The system's locale name ("de_DE.UTF-8"; the window program passes Qt's system locale). A
+  // first start, one that finds no suite settings, takes the interface language from it and
+  // stores it with the new settings, so that a German user does not meet English messages under
+  // the German captions. Without it a first start keeps the language of the empty settings
+  // record (English). Set before Start.
+  void SetSystemLocale(std::string locale_name) { system_locale_ = std::move(locale_name); }
+
   // Start-up steps from the storage engine to the contest definition. Messages (the storage
   // failure, the empty prefix file) go to the installed dialogs.
   StartOutcome Start();
@@ -56,6 +63,7 @@ class ContestModule {
  private:
   std::string dir_;
   bool started_ = false;
+  std::string system_locale_;
   int32_t station_profile_ = 0;
   bool prefix_file_empty_ = false;
   FileObject* profiles_ = nullptr;

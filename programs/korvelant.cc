@@ -2,6 +2,7 @@
 // directory; the program evaluates no arguments of its own.
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 
 #include "app/contest_brow.h"
 #include "module/contest_module.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
   std::string data_directory = ToWindows1252(QDir::currentPath()) + "/";
   ContestModule module(data_directory);
+  module.SetSystemLocale(QLocale::system().name().toStdString());
   switch (module.Start()) {
     case StartOutcome::kStorageFailed:
       return 1;

@@ -76,6 +76,14 @@ FileStatus LoadSuiteSettings(const std::string& data_directory, int32_t today,
   return result;
 }
 
+FileStatus SuiteSettingsExist(const std::string& data_directory, bool* exists) {
+  *exists = false;
+  FirstRecord setup(data_directory, ModuleFile::kSetup, false);
+  if (setup.status().not_found()) return FileStatus();
+  *exists = setup.status().ok();
+  return setup.status();
+}
+
 FileStatus SaveSuiteSettings(const std::string& data_directory, int32_t today,
                              bool only_second_file, const SuiteSettings* settings) {
   const SuiteSettings& s = settings ? *settings : WorkingSettings();

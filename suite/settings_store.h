@@ -29,6 +29,10 @@ SuiteSettings& WorkingSettings();
 [[nodiscard]] FileStatus LoadSuiteSettings(const std::string& data_directory, int32_t today,
                                            SuiteSettings* settings = nullptr);
 
+// Whether KVSETUP holds a record, i.e. the suite has run in this data directory before. Looks
+// without inserting anything; a file that cannot be read answers its error and `exists` false.
+[[nodiscard]] FileStatus SuiteSettingsExist(const std::string& data_directory, bool* exists);
+
 // Writes `settings` (the process-wide ones by default) back. Unless `only_second_file`: reads the
 // KVSETUP record (inserting a zero record when there is none), writes the working values into
 // their offsets, today's day number at 3416, and updates it. Then KVSETUP2 the same way with the

@@ -28,6 +28,9 @@ QString T(std::string_view windows1252) {
 // group's grid it takes.
 struct DialogTextField {
   const char* caption;  // UTF-8
+  // What a screen reader calls the field (UTF-8): the caption where it says enough alone;
+  // nullptr where the window names the field from a caption the form sets.
+  const char* spoken;
   std::string ContestConfigFields::*value;
   ConfigField field;
   size_t length;
@@ -39,29 +42,47 @@ using Group = TEingContestStd::FieldGroup;
 using Fields = ContestConfigFields;
 
 const DialogTextField kTextFields[] = {
-    {"Contestname:", &Fields::eName, ConfigField::kName, contest::kContestTitle.capacity,
-     Group::kContest, 0, 1, 3},
-    {"Datum, von", &Fields::eDatumvon, ConfigField::kDateFrom, kDateFieldLength, Group::kContest, 1,
-     1},
-    {"bis", &Fields::eDatumbis, ConfigField::kDateTo, kDateFieldLength, Group::kContest, 1, 3},
-    {"UTC, von", &Fields::eZeitvon, ConfigField::kTimeFrom, kTimeFieldLength, Group::kContest, 2,
-     1},
-    {"bis", &Fields::eZeitbis, ConfigField::kTimeTo, kTimeFieldLength, Group::kContest, 2, 3},
-    {"Call:", &Fields::eCall, ConfigField::kCall, contest::kOwnCall.capacity, Group::kStation, 0,
-     1},
-    {"SWL-Nr.", &Fields::eSWL, ConfigField::kSwl, kSwlFieldLength, Group::kStation, 0, 3},
-    {nullptr, &Fields::eDOK, ConfigField::kDok, kDokFieldLength, Group::kStation, 1, 1},
-    {"LOC", &Fields::eLoc, ConfigField::kLocator, kStationLocatorLength, Group::kStation, 1, 3},
-    {"Name", &Fields::ecname, ConfigField::kNone, kStationTextLength, Group::kStation, 2, 1, 3},
-    {"Straße", &Fields::eStrasse, ConfigField::kNone, kStationTextLength, Group::kStation, 3, 1, 3},
-    {"PLZ+Ort", &Fields::ePLZ, ConfigField::kPostcode, contest::kOwnPostcode.capacity,
+    {"Contestname:", "Contestname", &Fields::eName, ConfigField::kName,
+     contest::kContestTitle.capacity, Group::kContest, 0, 1, 3},
+    {"Datum, von", "Datum von", &Fields::eDatumvon, ConfigField::kDateFrom, kDateFieldLength,
+     Group::kContest, 1, 1},
+    {"bis", "Datum bis", &Fields::eDatumbis, ConfigField::kDateTo, kDateFieldLength,
+     Group::kContest, 1, 3},
+    {"UTC, von", "UTC von", &Fields::eZeitvon, ConfigField::kTimeFrom, kTimeFieldLength,
+     Group::kContest, 2, 1},
+    {"bis", "UTC bis", &Fields::eZeitbis, ConfigField::kTimeTo, kTimeFieldLength, Group::kContest,
+     2, 3},
+    {"Call:", "Call", &Fields::eCall, ConfigField::kCall, contest::kOwnCall.capacity,
+     Group::kStation, 0, 1},
+    {"SWL-Nr.", "SWL-Nr.", &Fields::eSWL, ConfigField::kSwl, kSwlFieldLength, Group::kStation, 0,
+     3},
+    {nullptr, nullptr, &Fields::eDOK, ConfigField::kDok, kDokFieldLength, Group::kStation, 1, 1},
+    {"LOC", "LOC", &Fields::eLoc, ConfigField::kLocator, kStationLocatorLength, Group::kStation, 1,
+     3},
+    {"Name", "Name", &Fields::ecname, ConfigField::kNone, kStationTextLength, Group::kStation, 2, 1,
+     3},
+    {"Straße", "Straße", &Fields::eStrasse, ConfigField::kNone, kStationTextLength, Group::kStation,
+     3, 1, 3},
+    {"PLZ+Ort", "PLZ", &Fields::ePLZ, ConfigField::kPostcode, contest::kOwnPostcode.capacity,
      Group::kStation, 4, 1},
-    {nullptr, &Fields::eOrt, ConfigField::kNone, kPlaceFieldLength, Group::kStation, 4, 2, 2},
-    {"Land", &Fields::eLand, ConfigField::kNone, kStationTextLength, Group::kStation, 5, 1, 3},
-    {nullptr, &Fields::eJahre, ConfigField::kExtra, kExtraFieldLength, Group::kExtra, 0, 1},
-    {"QSL s", &Fields::eQSLw, ConfigField::kNone, kQslDefaultLength, Group::kQsl},
-    {"QSL r", &Fields::eqslr, ConfigField::kNone, kQslDefaultLength, Group::kQsl},
+    {nullptr, "Ort", &Fields::eOrt, ConfigField::kNone, kPlaceFieldLength, Group::kStation, 4, 2,
+     2},
+    {"Land", "Land", &Fields::eLand, ConfigField::kNone, kStationTextLength, Group::kStation, 5, 1,
+     3},
+    {nullptr, nullptr, &Fields::eJahre, ConfigField::kExtra, kExtraFieldLength, Group::kExtra, 0,
+     1},
+    {"QSL s", "QSL s", &Fields::eQSLw, ConfigField::kNone, kQslDefaultLength, Group::kQsl},
+    {"QSL r", "QSL r", &Fields::eqslr, ConfigField::kNone, kQslDefaultLength, Group::kQsl},
 };
+
+// Names `edit` for a screen reader after `caption` (its buddy from now on); a caption that is
+// empty leaves the name "Zusatzangabe".
+void SpeakAs(QLineEdit* edit, QLabel* caption) {
+  caption->setBuddy(edit);
+  QString name = caption->text().trimmed();
+  if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+  edit->setAccessibleName(name.isEmpty() ? QStringLiteral("Zusatzangabe") : name);
+}
 
 QLabel* ValueLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -140,6 +161,7 @@ TEingContestStd::TEingContestStd(ContestConfigForm& form, QWidget* parent)
   auto* stg = new QVBoxLayout(station_group_);
   station_text_ = new QPlainTextEdit(station_group_);
   station_text_->setMinimumHeight(60);
+  station_text_->setAccessibleName(QStringLiteral("Station"));
   station_selfbuilt_ = new QCheckBox(QStringLiteral("selbstgebauter Bausatz"), station_group_);
   station_unique_ = new QCheckBox(QStringLiteral("individuelles Unikat"), station_group_);
   stg->addWidget(station_text_);
@@ -294,6 +316,8 @@ void TEingContestStd::AddTextFields(FieldGroup group, QWidget* box, QLayout* lay
                             metrics.horizontalAdvance(QStringLiteral("00")) + 12);
     }
     QLabel* caption = spec.caption ? new QLabel(QString::fromUtf8(spec.caption), box) : nullptr;
+    if (caption) caption->setBuddy(edit);
+    if (spec.spoken) edit->setAccessibleName(QString::fromUtf8(spec.spoken));
     if (grid) {
       if (caption) grid->addWidget(caption, spec.row, spec.column - 1);
       grid->addWidget(edit, spec.row, spec.column, 1, spec.span);
@@ -356,6 +380,8 @@ void TEingContestStd::Load() {
   if (f.eJahre_length > 0) eJahre_->setMaxLength(f.eJahre_length);
   for (const auto& [value, edit] : text_edits_) set(edit, f.*value);
   dok_label_->setText(T(Caption(f.district_label)));
+  // The fields whose caption the form sets are named by it.
+  SpeakAs(Edit(ConfigField::kDok), dok_label_);
 
   // Classes: rebuilt only when the list changed, so that a click keeps its button.
   bool same = class_radios_.size() == f.classes.size();
@@ -405,6 +431,7 @@ void TEingContestStd::Load() {
   zusatz_caption1_->setText(T(f.zusatz_caption1));
   zusatz_caption2_->setText(T(f.zusatz_caption2));
   zusatz_caption2_->setVisible(!f.zusatz_caption2.empty());
+  SpeakAs(eJahre_, zusatz_caption1_);
   party_group_->setVisible(f.party_visible);
   party_group_->setTitle(T(f.party_caption));
   party_question_->setText(T(f.party_question));

@@ -18,6 +18,8 @@
 #include "logging/contest_entry_rules.h"
 #include "logging/qso_list_rows.h"
 #include "logging/score.h"
+#include "logging/ui/age_chart_window.h"
+#include "logging/ui/qso_list_window.h"
 #include "logging/ui/form_adif_import.h"
 #include "radio/band.h"
 #include "suite/prefix_store.h"
@@ -39,6 +41,12 @@ QString Lang(std::string_view german, std::string_view english) {
 void Expose(QLabel* label, const QString& name) {
   label->setAccessibleName(name);
   label->setAccessibleDescription(label->text());
+}
+
+// Sets a style sheet only when it differs: every new style sheet polishes the widget again,
+// which for the score area's 140 labels would cost more than a frame on every keystroke.
+void Restyle(QWidget* widget, const QString& style) {
+  if (widget->styleSheet() != style) widget->setStyleSheet(style);
 }
 
 }  // namespace
@@ -112,6 +120,7 @@ TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord conte
   btnBand_ = new QPushButton(Lang("Band w\xE4hlen [F8]", "Choose band [F8]"), this);
   btnQsl_ = new QPushButton(Lang("QSL senden umschalten [Alt+Q]", "Toggle QSL send [Alt+Q]"), this);
   btnNameqth_ = new QPushButton(Lang("Name/QTH ein/aus [F9]", "Name/QTH on/off [F9]"), this);
+  btnNotiz_ = new QPushButton(Lang("Notiz [F6]", "Note [F6]"), this);
   btnEnde_ = new QPushButton(Lang("Schlie\xDF" "en [Alt+F4]", "Close [Alt+F4]"), this);
   for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_, btnEnde_}) {
     b->setAutoDefault(false);
@@ -121,11 +130,36 @@ TContestLogStd::TContestLogStd(ContestDefinition definition, ContestRecord conte
   }
   buttons->insertStretch(5, 1);
   outer->addLayout(buttons);
+  // The second row: the lists and corrections of logged QSOs, and the contest note.
+  auto* list_buttons = new QHBoxLayout;
+  btnListe_ = new QPushButton(Lang("QSO-Liste [F12]", "QSO list [F12]"), this);
+  btnSuche_ = new QPushButton(Lang("Call suchen [F4]", "Find call [F4]"), this);
+  btnBandlog_ = new QPushButton(Lang("Band-Log [F3]", "Band log [F3]"), this);
+  btnAendern_ = new QPushButton(Lang("\xC4ndern [ET]", "Edit [Enter]"), this);
+  btnLoeschen_ = new QPushButton(Lang("L\xF6schen [Entf]", "Delete [Del]"), this);
+  btnAuswertung_ = new QPushButton(Lang("\xDC" "bersicht [F11]", "Overview [F11]"), this);
+  for (QPushButton* b : {btnListe_, btnSuche_, btnBandlog_, btnAendern_, btnLoeschen_,
+                         btnAuswertung_, btnNotiz_}) {
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAccessibleName(b->text());
+    list_buttons->addWidget(b);
+  }
+  list_buttons->addStretch(1);
+  btnAuswertung_->setVisible(definition_.EvaluationButton);
+  outer->addLayout(list_buttons);
+  connect(btnListe_, &QPushButton::clicked, this, [this] { OpenList(QsoListMode::kAllQsos); });
+  connect(btnSuche_, &QPushButton::clicked, this, [this] { OpenList(QsoListMode::kCallSearch); });
+  connect(btnBandlog_, &QPushButton::clicked, this, [this] { OpenList(QsoListMode::kBandLog); });
+  connect(btnAendern_, &QPushButton::clicked, this, [this] { EditGridQso(); });
+  connect(btnLoeschen_, &QPushButton::clicked, this, [this] { DeleteGridQso(); });
+  connect(btnAuswertung_, &QPushButton::clicked, this, [this] { ShowEvaluation(); });
   connect(btnClear_, &QPushButton::clicked, this, [this] { Clear(); });
   connect(btnMode_, &QPushButton::clicked, this, [this] { ChooseMode(); });
   connect(btnBand_, &QPushButton::clicked, this, [this] { ChooseBand(); });
   connect(btnQsl_, &QPushButton::clicked, this, [this] { ToggleQsl(); });
   connect(btnNameqth_, &QPushButton::clicked, this, [this] { ToggleNameQth(); });
+  connect(btnNotiz_, &QPushButton::clicked, this, [this] { ContestNote(); });
   connect(btnEnde_, &QPushButton::clicked, this, [this] { close(); });
   // Alt+I: the import, reachable from the keyboard like the other buttons.
   btnAdifImport_ = new QPushButton(
@@ -164,9 +198,21 @@ void TContestLogStd::BuildEntryArea(QWidget* area) {
       {EntryField::kQTH, nullptr, 12},   {EntryField::kDatum, &lDatum_, 10},
       {EntryField::kZeit, &lZeit_, 8},   {EntryField::kMode, nullptr, 6},
   };
+  // A listener log has two station rows: the first station with its report, and below it the
+  // second station with its report, each field under its twin.
+  const bool listener = definition_.ListenerLog;
+  auto second_station = [listener](EntryField field) {
+    return listener && (field == EntryField::kCall2 || field == EntryField::kRSTr1 ||
+                        IsReceivedPart(field));
+  };
+  const int label_row = listener ? 4 : 2;
   const QFontMetrics metrics(font());
   int column = 0;
+  int second_column = 0;
   for (const Slot& slot : row_slots) {
+    const bool second = second_station(slot.field);
+    const int row = second ? 2 : 0;
+    const int at = second ? second_column++ : column++;
     const size_t i = Index(slot.field);
     auto* edit = new TqvEdit(area);
     edit->setObjectName(QString::fromLatin1(ControlName(slot.field).data(),
@@ -178,19 +224,18 @@ void TContestLogStd::BuildEntryArea(QWidget* area) {
     caption->setBuddy(edit);
     edits_[i] = edit;
     captions_[i] = caption;
-    grid->addWidget(caption, 0, column);
-    grid->addWidget(edit, 1, column);
+    grid->addWidget(caption, row, at);
+    grid->addWidget(edit, row + 1, at);
     if (slot.stand_in) {
       *slot.stand_in = new QLabel(area);
       (*slot.stand_in)->setFrameShape(QFrame::Panel);
       (*slot.stand_in)->setFrameShadow(QFrame::Sunken);
-      grid->addWidget(*slot.stand_in, 1, column);
+      grid->addWidget(*slot.stand_in, row + 1, at);
     }
     const EntryField field = slot.field;
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
       if (!filling_) Typed(field, text);
     });
-    ++column;
   }
   // Labels of the row below: number, band, mode, QSL mark, partner name, hint.
   auto label = [&](QLabel** target, const QString& name, int row, int col, int span) {
@@ -198,12 +243,12 @@ void TContestLogStd::BuildEntryArea(QWidget* area) {
     (*target)->setAccessibleName(name);
     grid->addWidget(*target, row, col, 1, span);
   };
-  label(&lNummer_, QStringLiteral("QSO"), 2, 0, 1);
-  label(&lband_, QStringLiteral("Band"), 2, 1, 2);
-  label(&lMode_, QStringLiteral("Mode"), 2, 3, 2);
-  label(&lQSLs_, QStringLiteral("QSL"), 2, 5, 3);
-  label(&lcallname_, QStringLiteral("QSO-Partner"), 2, 8, 4);
-  label(&lenter_, Lang("Hinweis", "Hint"), 2, 12, 4);
+  label(&lNummer_, QStringLiteral("QSO"), label_row, 0, 1);
+  label(&lband_, QStringLiteral("Band"), label_row, 1, 2);
+  label(&lMode_, QStringLiteral("Mode"), label_row, 3, 2);
+  label(&lQSLs_, QStringLiteral("QSL"), label_row, 5, 3);
+  label(&lcallname_, QStringLiteral("QSO-Partner"), label_row, 8, 4);
+  label(&lenter_, Lang("Hinweis", "Hint"), label_row, 12, 4);
   QFont bold = lband_->font();
   bold.setBold(true);
   for (QLabel* l : {lNummer_, lband_, lMode_, lQSLs_}) l->setFont(bold);
@@ -280,7 +325,8 @@ void TContestLogStd::BuildScoreArea(QWidget* area) {
     for (int c = 0; c < kMatrixColumns; ++c) {
       auto* cell = new QLabel(QStringLiteral("."), matrix_area_);
       cell->setFont(small);
-      cell->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("WWWW")));
+      // Room for a DOK or a locator square; a longer value widens its column.
+      cell->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("0000")));
       cell->setMinimumHeight(QFontMetrics(small).height());
       cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       matrix_[r][c] = cell;
@@ -319,7 +365,10 @@ void TContestLogStd::BuildGrid() {
     const int character = QFontMetrics(grid_->Grid()->font()).horizontalAdvance(QLatin1Char('0'));
     return column < static_cast<int>(widths.size()) ? widths[column] * character + 8 : 0;
   };
-  grid_->OnBefore_Loesch = [] { return false; };  // deleting is not offered in this window yet
+  // Del deletes through the session (its own question), never through the grid's generic one.
+  grid_->OnBefore_Loesch = [] { return false; };
+  grid_->OnBrowEnter = [this] { EditGridQso(); };
+  grid_->OnBrowDoppelKlick = [this] { EditGridQso(); };
   // Esc in the grid goes back to the entry.
   connect(grid_, &TqvBrow::closeRequested, this, [this] { FocusField(EntryField::kCall); });
   grid_->Grid()->installEventFilter(this);
@@ -334,13 +383,18 @@ FileStatus TContestLogStd::OpenContestLog() {
   Apply(view);
   Tick();
   clock_timer_.start();
+  ShowFocusState(false);  // the window opens in the entry state
   FocusField(view.focus);
   return FileStatus::Ok();
 }
 
 void TContestLogStd::ShowFocusState(bool in_list) {
   // Entry state: the entry buttons work; list state: they rest and the heading says how back.
-  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_}) b->setEnabled(!in_list);
+  for (QPushButton* b : {btnClear_, btnMode_, btnBand_, btnQsl_, btnNameqth_, btnNotiz_,
+                         btnListe_, btnSuche_, btnAuswertung_}) {
+    b->setEnabled(!in_list);
+  }
+  for (QPushButton* b : {btnBandlog_, btnAendern_, btnLoeschen_}) b->setEnabled(in_list);
   const std::string heading =
       in_list ? LanguageText("Contest-Logbuch (ESC: zur\xFC" "ck zur Eingabe)",
                              "Contest-logbook (ESC: return to entry)")
@@ -419,8 +473,8 @@ void TContestLogStd::Apply(const EntryView& v) {
   btnMode_->setVisible(v.btnMode_visible);
   btnNameqth_->setVisible(v.btnNameqth_visible);
   // The call's caption is red while the entry waits for a call.
-  captions_[Index(EntryField::kCall)]->setStyleSheet(
-      v.fields[EntryField::kCall].empty() ? QStringLiteral("color: red") : QString());
+  Restyle(captions_[Index(EntryField::kCall)],
+          v.fields[EntryField::kCall].empty() ? QStringLiteral("color: red") : QString());
   filling_ = false;
   ShowScore();
 }
@@ -448,7 +502,7 @@ void TContestLogStd::ShowScore() {
       QLabel* cell = band_cells_[r][c];
       cell->setText(texts[r]);
       cell->setVisible(col.visible && (r != 2 || col.multi_visible));
-      cell->setStyleSheet(QStringLiteral("background: %1; color: black; padding: 0 3px").arg(colour));
+      Restyle(cell, QStringLiteral("background: %1; color: black; padding: 0 3px").arg(colour));
       cell->setAccessibleName(row_names[r] + QStringLiteral(" ") + Q(col.caption) +
                               QStringLiteral(": ") + texts[r]);
     }
@@ -477,7 +531,7 @@ void TContestLogStd::ShowScore() {
       QFont f = cell->font();
       f.setBold(m.bold);
       f.setUnderline(m.underlined);
-      cell->setFont(f);
+      if (f != cell->font()) cell->setFont(f);
       QString colour = QStringLiteral("grey");
       QString state;
       if (m.has_value && m.state == MultiplierState::kNew) {
@@ -487,7 +541,7 @@ void TContestLogStd::ShowScore() {
         colour = QStringLiteral("green");
         state = Lang(" wiederholt", " repeated");
       }
-      cell->setStyleSheet(QStringLiteral("color: %1").arg(colour));
+      Restyle(cell, QStringLiteral("color: %1").arg(colour));
       cell->setAccessibleName(QStringLiteral("Multi %1.%2: ").arg(r + 1).arg(c + 1) + Q(m.text) +
                               state);
     }
@@ -611,6 +665,104 @@ void TContestLogStd::ToggleQsl() { Apply(session_->ToggleQsl()); }
 
 void TContestLogStd::ToggleNameQth() { Apply(session_->ToggleNameQth()); }
 
+void TContestLogStd::ContestNote() {
+  if (!OnContestNote || !session_->is_open()) return;
+  // The note is about the QSO at hand: the one being typed, or with an empty entry the last one
+  // logged, on which the grid is put first.
+  std::string call = session_->entry().Get(qso::kCall);
+  const bool empty = call.empty();
+  QWidget* focused = focusWidget();
+  if (empty) {
+    ShowLastQso();
+    if (grid_->CurrentRecordNumber() > 0 && grid_->CurrentRecordAvailable()) {
+      if (auto q = QsoRecord::FromBytes(session_->log()->work_buffer().first(kQsoRecordSize))) {
+        if (!q->IsQsyMarker()) call = q->Get(qso::kCall);
+      }
+    }
+  }
+  OnContestNote(call, contest_);
+  activateWindow();  // the note window had the keyboard
+  if (empty) {
+    Clear();
+  } else if (auto* edit = qobject_cast<TqvEdit*>(focused)) {
+    FocusField(FieldOf(edit));
+  } else {
+    FocusField(EntryField::kCall);
+  }
+}
+
+void TContestLogStd::OpenList(QsoListMode mode) {
+  if (!session_->is_open()) return;
+  const bool changed = OpenQsoList(*session_, mode, list_geometry_, this);
+  activateWindow();
+  if (changed) AfterCorrection(0);
+  // After the list of all QSOs and the band log the entry starts afresh.
+  if (mode != QsoListMode::kCallSearch) {
+    Clear();
+  } else {
+    FocusField(EntryField::kCall);
+  }
+}
+
+void TContestLogStd::EditGridQso() {
+  const int32_t recno = grid_->CurrentRecordNumber();
+  if (!session_->is_open() || recno <= 0) return;
+  const CorrectionResult result = EditQsoWithDialog(*session_, recno, this);
+  activateWindow();
+  if (result.changed) AfterCorrection(result.record_no > 0 ? result.record_no : recno);
+  grid_->Grid()->setFocus();
+}
+
+void TContestLogStd::DeleteGridQso() {
+  const int32_t recno = grid_->CurrentRecordNumber();
+  if (!session_->is_open() || recno <= 0) return;
+  const CorrectionResult result = session_->DeleteQso(recno);
+  activateWindow();
+  if (!result.changed) return;
+  AfterCorrection(0);
+  FocusField(EntryField::kCall);
+}
+
+void TContestLogStd::AfterCorrection(int32_t record_no) {
+  if (record_no > 0 && grid_->OnKeyOfRecord) {
+    grid_->Reposition(grid_->OnKeyOfRecord(grid_->CurrentKeyNumber(), record_no), record_no);
+  } else {
+    grid_->Refresh();
+  }
+  // The session prepared a new entry: the numbers may have changed.
+  Apply(session_->View());
+}
+
+void TContestLogStd::ShowEvaluation() {
+  if (!session_->is_open()) return;
+  ShowAgeEvaluation(contest_, session_->log(), chart_geometry_, this);
+  activateWindow();
+  FocusField(EntryField::kCall);
+}
+
+bool TContestLogStd::HandleListKey(QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_F12:
+      OpenList(QsoListMode::kAllQsos);
+      return true;
+    case Qt::Key_W:
+      if (!(key->modifiers() & Qt::AltModifier)) return false;
+      OpenList(QsoListMode::kAllQsos);
+      return true;
+    case Qt::Key_F4:
+      OpenList(QsoListMode::kCallSearch);
+      return true;
+    case Qt::Key_F3:
+      OpenList(QsoListMode::kBandLog);
+      return true;
+    case Qt::Key_F11:
+      if (contest_.Get(contest::kContestType) == 'P') ShowEvaluation();
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TContestLogStd::Tick() {
   if (!session_->is_open()) return;
   const EntryView view = session_->ClockTick();
@@ -630,6 +782,15 @@ void TContestLogStd::Tick() {
 }
 
 bool TContestLogStd::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && session_->is_open() &&
+      (watched == grid_->Grid() || qobject_cast<TqvEdit*>(watched))) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == grid_->Grid() && key->key() == Qt::Key_Delete) {
+      DeleteGridQso();
+      return true;
+    }
+    if (HandleListKey(key)) return true;
+  }
   if (watched == grid_->Grid() &&
       (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     ShowFocusState(event->type() == QEvent::FocusIn);
@@ -670,6 +831,9 @@ bool TContestLogStd::eventFilter(QObject* watched, QEvent* event) {
         return true;
       case Qt::Key_F5:
         grid_->Grid()->setFocus();
+        return true;
+      case Qt::Key_F6:
+        ContestNote();
         return true;
       case Qt::Key_Q:
         if (alt) {
@@ -727,7 +891,13 @@ void TContestLogStd::Finish() {
   if (session_ && session_->is_open()) {
     // The session stores the totals into its records as it closes; they go back to the list.
     (void)session_->Close();
+    // The note window's place is the window's own (F6); the session's record does not know it.
+    const ContestRecord window_record = contest_;
     contest_ = session_->contest();
+    for (const auto& field :
+         {contest::kNoteTop, contest::kNoteLeft, contest::kNoteWidth, contest::kNoteHeight}) {
+      contest_.Set(field, window_record.Get(field));
+    }
     evaluation_ = session_->evaluation();
   }
 }

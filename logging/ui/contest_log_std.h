@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "catalogue/contest_definition.h"
@@ -17,6 +19,7 @@
 #include "controls/tqv_brow.h"
 #include "controls/tqv_edit.h"
 #include "logging/contest_log_session.h"
+#include "logging/qso_list_rows.h"
 
 namespace korvelant {
 
@@ -42,6 +45,12 @@ class TContestLogStd : public QDialog {
   // returned; the window must then not be shown.
   [[nodiscard]] FileStatus OpenContestLog();
 
+  // F6: the contest note. Called with the call of the current QSO (the entry's call, or with an
+  // empty entry the last QSO's) and the window's copy of the contest record, into which the hook
+  // may write the note window's geometry (the record goes back to the contest file when the
+  // window closes). Unset: F6 does nothing.
+  std::function<void(const std::string& call, ContestRecord& contest)> OnContestNote;
+
   // The records with the totals stored when the window closed.
   const ContestRecord& contest() const { return contest_; }
   const EvaluationRecord& evaluation() const { return evaluation_; }
@@ -59,6 +68,16 @@ class TContestLogStd : public QDialog {
   QLabel* QslLabel() const { return lQSLs_; }
   QLabel* NumberLabel() const { return lNummer_; }
   QPushButton* CloseButton() const { return btnEnde_; }
+  QPushButton* NoteButton() const { return btnNotiz_; }
+  QPushButton* EvaluationButton() const { return btnAuswertung_; }
+
+  // The QSO lists and corrections, as their keys run them: the list of a mode (F12, F4, F3),
+  // the edit dialog and the deletion of the grid's current QSO (Enter or a double click, Del in
+  // the grid), the age overview (F11).
+  void OpenList(QsoListMode mode);
+  void EditGridQso();
+  void DeleteGridQso();
+  void ShowEvaluation();
   QPushButton* AdifImportButton() const { return btnAdifImport_; }
 
   // "Import von ADIF-Dateien": TFormadifimport on the open session with the clock at rest; the
@@ -87,6 +106,10 @@ class TContestLogStd : public QDialog {
   void ChooseMode();
   void ToggleQsl();
   void ToggleNameQth();
+  void ContestNote();
+  // After a correction: the grid on `record_no` (0: where it was) and the prepared entry shown.
+  void AfterCorrection(int32_t record_no);
+  bool HandleListKey(QKeyEvent* key);
   void Tick();
   void ShowLastQso();
   void ShowFocusState(bool in_list);
@@ -135,6 +158,16 @@ class TContestLogStd : public QDialog {
   QPushButton* btnBand_ = nullptr;
   QPushButton* btnQsl_ = nullptr;
   QPushButton* btnNameqth_ = nullptr;
+  QPushButton* btnNotiz_ = nullptr;
+  QPushButton* btnListe_ = nullptr;
+  QPushButton* btnSuche_ = nullptr;
+  QPushButton* btnBandlog_ = nullptr;
+  QPushButton* btnAendern_ = nullptr;
+  QPushButton* btnLoeschen_ = nullptr;
+  QPushButton* btnAuswertung_ = nullptr;
+  // Where the QSO list and the overview stood, while the window is open.
+  std::optional<QRect> list_geometry_;
+  std::optional<QRect> chart_geometry_;
   QPushButton* btnEnde_ = nullptr;
   QPushButton* btnAdifImport_ = nullptr;
   QTimer clock_timer_;

@@ -21,6 +21,7 @@
 #include "base/dialogs.h"
 #include "base/language.h"
 #include "suite/settings_store.h"
+#include "accessibility_walk.h"
 #include "screenshot.h"
 #include "storage/files/file_acquisition.h"
 #include "storage/files/key_encoding.h"
@@ -363,6 +364,60 @@ TEST_F(ContestWindowsTest, EnglishScreenshots) {
   WaitFor([&] { return handled; });
   QTest::qWait(20);
   EXPECT_FALSE(SaveScreenshot(&window, QStringLiteral("contest_list_en")).isEmpty());
+}
+
+// A screen reader names every control of the configuration dialog and of the contest list.
+TEST_F(ContestWindowsTest, EveryControlOfTheListAndTheDialogHasAName) {
+  for (const int language : {kLanguageGerman, kLanguageEnglish}) {
+    ScopedInterfaceLanguage scope(language);
+    AccessibleWalk dialog;
+    QLineEdit* dok = nullptr;
+    bool handled = false;
+    OnConfigDialog([&](TEingContestStd* d) {
+      dialog = WalkAccessibility(d);
+      dok = d->Edit(ConfigField::kDok);
+      // Each field is named after its caption, and the caption leads to the field.
+      EXPECT_EQ(dok->accessibleName(), d->DokLabel()->text());
+      EXPECT_EQ(d->DokLabel()->buddy(), dok);
+      EXPECT_EQ(d->Edit(ConfigField::kDateTo)->accessibleName(), QStringLiteral("Datum bis"));
+      EXPECT_EQ(d->Edit(ConfigField::kTimeTo)->accessibleName(), QStringLiteral("UTC bis"));
+      FillAndClose(d);
+      handled = true;
+    });
+    TContestBrow window(*module_);
+    window.show();
+    WaitFor([&] { return handled; });
+    ASSERT_TRUE(handled);
+    QTest::qWait(20);
+    for (const QString& u : dialog.unnamed) ADD_FAILURE() << "dialog: " << u.toStdString();
+    EXPECT_GE(dialog.controls, 40);
+    for (const char* name : {"Contestname", "Datum von", "Datum bis", "UTC von", "UTC bis", "Call",
+                             "SWL-Nr.", "DOK", "LOC", "Name", "Stra\u00DFe", "PLZ", "Ort", "Land",
+                             "QSL s", "QSL r", "Contest starten", "Abbrechen"}) {
+      EXPECT_TRUE(dialog.names.count(QString::fromUtf8(name))) << name;
+    }
+
+    const AccessibleWalk list = WalkAccessibility(&window);
+    for (const QString& u : list.unnamed) ADD_FAILURE() << "list: " << u.toStdString();
+    const bool german = language == kLanguageGerman;
+    for (const QString& name :
+         {QStringLiteral("Liste der Conteste"), QStringLiteral("Neu"), QStringLiteral("Starten"),
+          german ? QStringLiteral("Schnellsuche") : QStringLiteral("Quick search"),
+          german ? QStringLiteral("Sortierung") : QStringLiteral("Sort order"),
+          german ? QStringLiteral("Dateianfang") : QStringLiteral("First record"),
+          german ? QStringLiteral("Dateiende") : QStringLiteral("Last record"),
+          german ? QStringLiteral("Eigenes Rufzeichen DL1ABC")
+                 : QStringLiteral("Own call DL1ABC")}) {
+      EXPECT_TRUE(list.names.count(name)) << name.toStdString();
+    }
+    EXPECT_EQ(window.Brow()->SearchField()->accessibleName(),
+              german ? QStringLiteral("Schnellsuche") : QStringLiteral("Quick search"));
+    module_.reset();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    module_ = std::make_unique<ContestModule>(dir_);
+    ASSERT_EQ(module_->Start(), StartOutcome::kRunning);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QDialog>
 #include <QTest>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -124,6 +126,23 @@ TEST_F(TqvBrowTest, ShowsOnlyWhatFitsAndMovesWithTheKeys) {
   EXPECT_EQ(CurrentCall(), "DO4ZZ");
   QTest::keyClick(brow_.Grid(), Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(CurrentCall(), "DB7UU");
+}
+
+TEST_F(TqvBrowTest, AListBoundBeforeItsWindowIsShownFillsTheRowsThatFitOnceShown) {
+  // A dialog binds its list while it is still hidden and small; the list's height settles when
+  // the dialog is shown, and then every record that fits must be listed, not just the first.
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* list = new TqvBrow(&dialog);
+  layout->addWidget(list);
+  list->OnReadRecord = brow_.OnReadRecord;
+  list->OnBuildRow = brow_.OnBuildRow;
+  ASSERT_TRUE(list->SetBrowseFile(file_, 1, "", ""));
+  dialog.resize(400, 500);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_GE(list->VisibleRows(), 12);
+  EXPECT_EQ(list->Browser()->Rows().size(), 12u);
 }
 
 TEST_F(TqvBrowTest, QuickSearchMovesToTheFirstMatchAtEachKeystroke) {

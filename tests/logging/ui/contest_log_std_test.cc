@@ -2,151 +2,18 @@
 // contest list, a QSO typed and saved, the score following, Esc, the keys of the entry row, the
 // screen reader's view of every control, and pictures in both languages.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <QAccessible>
-#include <QApplication>
 #include <QTest>
-#include <QTimer>
-#include <filesystem>
-#include <functional>
+#include <fstream>
 #include <set>
 
-#include "app/contest_brow.h"
-#include "app/contest_config.h"
-#include "base/clock.h"
-#include "base/dialogs.h"
-#include "base/language.h"
-#include "config/contest_record.h"
-#include "config/ui/eing_contest_std.h"
-#include "controls/text_convert.h"
-#include "logging/ui/contest_log_std.h"
-#include "module/contest_list.h"
-#include "module/contest_module.h"
-#include "storage/files/module_files.h"
+#include "accessibility_walk.h"
+#include "app/side_windows.h"
+#include "logging_window_fixture.h"
 #include "screenshot.h"
-#include "suite/settings_store.h"
 
 namespace korvelant {
 namespace {
-
-// Runs `handle` on the first modal window of type W as soon as it runs (exec() returns only when
-// the handler closes it).
-template <typename W>
-void OnModal(std::function<void(W*)> handle) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-    auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (!window || !window->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window);
-    handle(window);
-  });
-  timer->start();
-}
-
-void WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(5);
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
-}
-
-// Fills what a new contest of the edition needs; `start` closes with "Contest starten".
-void FillConfig(TEingContestStd* d, bool start) {
-  Type(d->Edit(ConfigField::kName), QStringLiteral("KW Nordsee"));
-  Type(d->Edit(ConfigField::kCall), QStringLiteral("DL0ABC"));
-  Type(d->Edit(ConfigField::kPostcode), QStringLiteral("26123"));
-  Type(d->Edit(ConfigField::kDok), QStringLiteral("I01"));
-  Type(d->Edit(ConfigField::kLocator), QStringLiteral("JO43AB"));
-  if (d->ClassButton(0) && d->ClassGroup()->isEnabled()) d->ClassButton(0)->click();
-  d->UtcTimeButton()->click();
-  if (start) {
-    d->btnStartClick();
-  } else {
-    d->btnBeendenClick();
-  }
-  if (d->isVisible()) {
-    ADD_FAILURE() << "the dialog refused the save";
-    d->btnAbbrechenClick();
-  }
-}
-
-QWidget* Focused() { return QApplication::focusWidget(); }
-
-// The texts of the grid's rows.
-std::vector<std::string> GridLines(TContestLogStd* w) {
-  std::vector<std::string> lines;
-  for (const BrowseRow& row : w->Grid()->Browser()->Rows()) lines.push_back(row.text);
-  return lines;
-}
-
-// Types a QSO the way an operator does: the call into the call field, then Enter from field to
-// field, the DOK into the DOK field, until the entry is saved (the QSO number moves on).
-void LogQso(TContestLogStd* w, const QString& call, const QString& dok) {
-  const QString number = w->NumberLabel()->text();
-  QTest::keyClicks(Focused(), call);
-  for (int i = 0; i < 20 && w->NumberLabel()->text() == number; ++i) {
-    QWidget* at = Focused();
-    ASSERT_NE(at, nullptr);
-    if (at == w->Field(EntryField::kRSTr2)) QTest::keyClicks(at, dok);
-    QTest::keyClick(Focused(), Qt::Key_Return);
-  }
-  ASSERT_NE(w->NumberLabel()->text(), number) << "the QSO was not saved";
-}
-
-class ContestLogStdTest : public ::testing::Test {
- protected:
-  ContestLogStdTest()
-      : clock_(FixedClock::At(2026, 9, 1, 12, 30)),
-        clock_scope_(&clock_),
-        dialogs_(true),
-        dialog_scope_(&dialogs_),
-        language_(kLanguageGerman) {}
-
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kvlog-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl + "/";
-    module_ = std::make_unique<ContestModule>(dir_);
-    ASSERT_EQ(module_->Start(), StartOutcome::kRunning);
-    SetInterfaceLanguage(kLanguageGerman);
-  }
-  void TearDown() override {
-    module_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-
-  // A new contest of the edition's type, stored through the configuration dialog, then the
-  // logging window for it with `handle` running inside.
-  void RunLogging(const std::function<void(TContestLogStd*)>& handle) {
-    OnModal<TEingContestStd>([](TEingContestStd* d) { FillConfig(d, false); });
-    ASSERT_FALSE(ShowContestConfig(*module_, ConfigMode::kNew));
-    auto c = ContestRecord::FromBytes(module_->contests()->work_buffer());
-    bool ran = false;
-    OnModal<TContestLogStd>([&](TContestLogStd* w) {
-      handle(w);
-      ran = true;
-      w->close();
-    });
-    EXPECT_TRUE(ShowContestLog(*module_, c->Get(contest::kContestNumber)));
-    EXPECT_TRUE(ran);
-  }
-
-  FixedClock clock_;
-  ScopedClock clock_scope_;
-  ScriptedDialogs dialogs_;
-  ScopedDialogs dialog_scope_;
-  ScopedInterfaceLanguage language_;
-  std::string dir_;
-  std::unique_ptr<ContestModule> module_;
-};
 
 TEST_F(ContestLogStdTest, StartFromTheListLogsAQsoFromTheKeyboardAndClosesBackToTheList) {
   bool configured = false;
@@ -350,6 +217,46 @@ TEST_F(ContestLogStdTest, F5GoesToTheGridAndEscBackToTheEntry) {
   });
 }
 
+TEST_F(ContestLogStdTest, F6WritesTheNoteForTheQsoAtHandAndTheNoteWindowKeepsItsPlace) {
+  std::vector<QString> first_lines;
+  auto note = [&] {
+    OnModal<TNoteForm>([&](TNoteForm* form) {
+      first_lines.push_back(form->eNotiz()->toPlainText().section(QLatin1Char('\n'), 0, 0));
+      form->resize(420, 260);
+      QTest::keyClick(form->eNotiz(), Qt::Key_Escape);
+    });
+  };
+  RunLogging([&](TContestLogStd* w) {
+    LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("I05"));
+    // An empty entry: the note is about the last QSO, and the entry is cleared afterwards.
+    note();
+    QTest::keyClick(Focused(), Qt::Key_F6);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    // A call being typed: the note is about it, and the entry stays as it was.
+    QTest::keyClicks(Focused(), QStringLiteral("DK2AB"));
+    note();
+    QTest::keyClick(Focused(), Qt::Key_F6);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->Field(EntryField::kCall)->text(), QStringLiteral("DK2AB"));
+    EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
+    EXPECT_EQ(GridLines(w).size(), 1u);
+    EXPECT_TRUE(w->NoteButton()->text().contains(QStringLiteral("[F6]")));
+  });
+  ASSERT_EQ(first_lines.size(), 2u);
+  EXPECT_EQ(first_lines[0], QStringLiteral("01.09.2026 12:30 DL1XYZ     > "));
+  EXPECT_EQ(first_lines[1], QStringLiteral("01.09.2026 12:30 DK2AB      > "));
+  // The note file of the contest, newest first.
+  std::ifstream in(dir_ + "KW Nordsee.TXT", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "01.09.2026 12:30 DK2AB      > \r\n01.09.2026 12:30 DL1XYZ     > \r\n");
+  // Where the note window stood is stored with the contest.
+  auto stored = ContestRecord::FromBytes(module_->contests()->work_buffer());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->Get(contest::kNoteWidth), 420);
+  EXPECT_EQ(stored->Get(contest::kNoteHeight), 260);
+}
+
 TEST_F(ContestLogStdTest, F8AndF7SwitchBandAndMode) {
   RunLogging([](TContestLogStd* w) {
     const std::string bands = w->session().definition().BandList();
@@ -394,40 +301,12 @@ TEST_F(ContestLogStdTest, F8AndF7SwitchBandAndMode) {
   });
 }
 
-// Every control as a screen reader meets it: the accessibility tree of the window names each
-// field, button, label, score figure and matrix cell.
-void Walk(QAccessibleInterface* node, std::set<QString>& names, std::vector<QString>& unnamed) {
-  if (!node) return;
-  const QAccessible::Role role = node->role();
-  const QString name = node->text(QAccessible::Name);
-  if (!node->state().invisible) {
-    if (!name.isEmpty()) names.insert(name);
-    // A label that shows nothing is no control.
-    const bool empty_label =
-        role == QAccessible::StaticText && node->text(QAccessible::Value).isEmpty();
-    if (name.isEmpty() && !empty_label &&
-        (role == QAccessible::EditableText || role == QAccessible::PushButton ||
-         role == QAccessible::StaticText)) {
-      QWidget* widget = qobject_cast<QWidget*>(node->object());
-      unnamed.push_back(widget ? widget->metaObject()->className() + QStringLiteral(" ") +
-                                     widget->objectName() + QStringLiteral(" '") +
-                                     node->text(QAccessible::Value) + QStringLiteral("' in ") +
-                                     (widget->parentWidget()
-                                          ? widget->parentWidget()->metaObject()->className()
-                                          : QStringLiteral("-"))
-                               : QStringLiteral("?"));
-    }
-  }
-  for (int i = 0; i < node->childCount(); ++i) Walk(node->child(i), names, unnamed);
-}
-
 TEST_F(ContestLogStdTest, EveryControlHasANameInTheAccessibilityTree) {
   RunLogging([](TContestLogStd* w) {
     QTest::keyClicks(Focused(), QStringLiteral("DL1XYZ"));
-    std::set<QString> names;
-    std::vector<QString> unnamed;
-    Walk(QAccessible::queryAccessibleInterface(w), names, unnamed);
-    for (const QString& u : unnamed) ADD_FAILURE() << "without a name: " << u.toStdString();
+    const AccessibleWalk walk = WalkAccessibility(w);
+    const std::set<QString>& names = walk.names;
+    for (const QString& u : walk.unnamed) ADD_FAILURE() << "without a name: " << u.toStdString();
     // Every shown entry field by its caption.
     for (size_t i = 0; i < kEntryFieldCount; ++i) {
       TqvEdit* edit = w->Field(static_cast<EntryField>(i));
@@ -486,6 +365,15 @@ TEST_F(ContestLogStdTest, PicturesInGermanAndEnglish) {
       if (language == kLanguageEnglish) {
         EXPECT_TRUE(w->CloseButton()->text().startsWith(QStringLiteral("Close")));
         EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Logbook")));
+        // No German word under the English captions.
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+          if (!label->isVisible()) continue;
+          for (const char* german : {"Punkte", "Pkt.", "Sortierung", "QSO-Partner", "speichern"}) {
+            EXPECT_FALSE(label->text().contains(QLatin1String(german)))
+                << label->text().toStdString();
+          }
+        }
+        EXPECT_TRUE(w->ScoreLabel()->text().endsWith(QStringLiteral(" Pts.")));
       }
     });
     module_.reset();
