@@ -506,13 +506,9 @@ int DropSpareSlots(Fileblock& fb) {
   return kOk;
 }
 
-}  // namespace
-
-namespace {
-
-// The close of a privately built set, its pages and key headers written (if it changed): the
-// clean header goes out first, then each file is synced once. Nothing relies on the files before
-// this returns.
+// The close of a privately built set that changed, its pages and key headers written: the clean
+// header goes out first, then each file written is synced once. Nothing relies on the files
+// before this returns.
 int ClosePrivateBuild(Fileblock& fb) {
   fb.dh.dirty_flag = 0;
   int e = WriteDataHeader(fb);
@@ -520,9 +516,8 @@ int ClosePrivateBuild(Fileblock& fb) {
     fb.dh.dirty_flag = 1;
     return e;
   }
-  // The files were created without a sync: both are synced, also when nothing changed since.
   e = SyncOrDamage(fb, *fb.data);
-  if (!e && fb.index) e = SyncOrDamage(fb, *fb.index);
+  if (!e && fb.index_written) e = SyncOrDamage(fb, *fb.index);
   if (e) return e;
   fb.data_written = false;
   fb.index_written = false;
@@ -537,7 +532,6 @@ int ClosePrivateBuild(Fileblock& fb) {
 
 int FlushFileSet(Fileblock& fb, bool final) {
   if (fb.read_only) return kOk;
-  if (fb.private_build && final && !fb.changed && !fb.damaged) return ClosePrivateBuild(fb);
   if (fb.changed) {
     const auto now = std::chrono::steady_clock::now();
     const bool short_flush = !final && fb.unflushed && fb.burst_open &&

@@ -307,7 +307,8 @@ TEST_F(BulkLoadFaults, APrivateBuildSyncsEachFileOnceAtItsClose) {
     ASSERT_EQ(BulkLoadKeys(fb, SourceOf(*sorted)), kOk);
     EXPECT_EQ(fault_->syncs(), syncs_before);
     ASSERT_EQ(CloseFileblock(fb), kOk);
-    EXPECT_EQ(fault_->syncs(), syncs_before + 2);
+    // An empty set was complete when it was created.
+    EXPECT_EQ(fault_->syncs(), syncs_before + (n == 0 ? 0 : 2));
     fb = Open("P");
     ASSERT_NE(fb, nullptr);
     EXPECT_EQ(Header(fb).dirty_flag, 0);
