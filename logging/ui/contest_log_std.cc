@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "base/clock.h"
@@ -600,6 +602,29 @@ void TContestLogStd::Clear() {
   FocusField(view.focus);
 }
 
+QString TContestLogStd::ChooseAtLabel(QLabel* label, const QString& title,
+                                      const QStringList& names, int current, bool* ok) {
+  // The list opens right under its label, where the eye already is.
+  QInputDialog dialog(this);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(title);
+  dialog.setComboBoxItems(names);
+  dialog.setComboBoxEditable(false);
+  dialog.setTextValue(names.value(current));
+  dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+  dialog.setAccessibleName(title);
+  dialog.adjustSize();
+  QPoint at = label->mapToGlobal(QPoint(0, label->height()));
+  if (const QScreen* screen = label->screen()) {
+    const QRect room = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - dialog.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - dialog.height())));
+  }
+  dialog.move(at);
+  *ok = dialog.exec() == QDialog::Accepted;
+  return *ok ? dialog.textValue() : QString();
+}
+
 void TContestLogStd::ChooseBand() {
   if (!session_->ToggleBand()) {
     // More than two bands: the list at the band label.
@@ -612,8 +637,7 @@ void TContestLogStd::ChooseBand() {
       if (bands[i] == session_->current_band()) current = static_cast<int>(i);
     }
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, QStringLiteral("Band"), QStringLiteral("Band"),
-                                                 names, current, false, &ok);
+    const QString chosen = ChooseAtLabel(lband_, QStringLiteral("Band"), names, current, &ok);
     if (!ok) return;
     const int at = static_cast<int>(names.indexOf(chosen));
     if (at < 0) return;
@@ -634,8 +658,7 @@ void TContestLogStd::ChooseMode() {
       if (modes[i] == session_->current_mode()) current = static_cast<int>(i);
     }
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, QStringLiteral("Mode"), QStringLiteral("Mode"),
-                                                 names, current, false, &ok);
+    const QString chosen = ChooseAtLabel(lMode_, QStringLiteral("Mode"), names, current, &ok);
     if (!ok) return;
     (void)session_->SwitchMode(ToWindows1252(chosen));
   }

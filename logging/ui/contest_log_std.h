@@ -102,6 +102,9 @@ class TContestLogStd : public QDialog {
   void EnterIn(EntryField field);
   void TabFrom(EntryField field, bool backwards);
   void Clear();
+  // The band or mode list at its label; *ok false when it was closed without a choice.
+  QString ChooseAtLabel(QLabel* label, const QString& title, const QStringList& names,
+                        int current, bool* ok);
   void ChooseBand();
   void ChooseMode();
   void ToggleQsl();

@@ -52,7 +52,7 @@ class CliExport : public testing::OutputFixture {
   int Run(const std::string& args, const std::string& directory = "") {
     StopStorage();
     const cli_test::CliRun run =
-        cli_test::RunCliWords("export " + args, {.directory = directory.empty() ? dir_ : directory});
+        cli_test::RunCliWords("export " + args, {"", directory.empty() ? dir_ : directory});
     EXPECT_TRUE(StartStorage().ok());
     EndStorageStartup();
     out_ = run.out;

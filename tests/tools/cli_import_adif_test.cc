@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "test_paths.h"
+#include "tools/cli_runner.h"
 
 namespace korvelant {
 namespace {
@@ -30,13 +31,6 @@ struct CliRun {
   std::vector<std::string> out;
   std::vector<std::string> err;
 };
-
-std::vector<std::string> ReadLines(const fs::path& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
 
 class CliImportAdif : public testing::Test {
  protected:
@@ -51,15 +45,11 @@ class CliImportAdif : public testing::Test {
   }
 
   CliRun Run(const std::vector<std::string>& args) {
-    std::string cmd = "cd '" + dir_.string() + "' && '" + KORVELANT_CLI + "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " > '" + (dir_ / "out.txt").string() + "' 2> '" + (dir_ / "err.txt").string() + "'";
-    CliRun run;
-    const int status = std::system(cmd.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadLines(dir_ / "out.txt");
-    run.err = ReadLines(dir_ / "err.txt");
-    return run;
+    const cli_test::CliRun run = cli_test::RunCli(args, {"", dir_.string()});
+    std::vector<std::string> err;
+    std::istringstream lines(run.err);
+    for (std::string l; std::getline(lines, l);) err.push_back(l);
+    return CliRun{run.status, run.OutLines(), err};
   }
 
   void Write(const std::string& name, const std::string& text) {

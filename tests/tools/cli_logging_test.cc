@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "catalogue/contest_catalogue.h"
+#include "tools/cli_runner.h"
 #include "test_paths.h"
 
 namespace korvelant {
@@ -43,24 +44,10 @@ class CliLogging : public testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  // Runs the tool in the data directory with `input` on standard input.
+  // Runs the tool in the data directory with `input` on standard input; its output lines.
   CliRun Run(const std::vector<std::string>& args, const std::string& input = "") {
-    const fs::path in = dir_ / "input.txt";
-    std::ofstream(in, std::ios::binary) << input;
-    std::string cmd = "cd '" + dir_.string() + "' && '" + KORVELANT_CLI + "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " < '" + in.string() + "' 2>/dev/null";
-    CliRun run;
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(text);
-    for (std::string l; std::getline(lines, l);) run.out.push_back(l);
-    return run;
+    const cli_test::CliRun run = cli_test::RunCli(args, {input, dir_.string()});
+    return CliRun{run.status, run.OutLines()};
   }
 
   // Creates contest 1 of the edition's type; returns its number line.

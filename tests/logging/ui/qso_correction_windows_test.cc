@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 #include <set>
 
 #include "accessibility_walk.h"
@@ -288,6 +289,34 @@ TEST_F(QsoCorrectionWindowsTest, F11ShowsTheAgeChartOfAPartyContest) {
   // With 5-year steps 33 and 35 share a bucket; 95 stays in "90 und mehr".
   EXPECT_EQ(five_years, (Buckets{{35, 2}, {90, 1}}));
   EXPECT_EQ(title, QStringLiteral("Anzahl QSO pro Lebensalter (5-Jahres-Schritte)"));
+}
+
+// F8 in a contest of more than two bands opens the band list right under the band label; Down
+// and Enter take the next band, and the focus goes back to the call.
+TEST_F(QsoCorrectionWindowsTest, BandListOpensAtItsLabel) {
+  const int32_t number = AddContest(module_->contests(), 'Z', 1, CurrentClock().Today());
+  ASSERT_GT(number, 0);
+  OnModal<TContestLogStd>([&](TContestLogStd* w) {
+    ASSERT_GT(w->session().definition().BandList().size(), 2u);
+    const BandCode first = w->session().current_band();
+    const QPoint under = w->BandLabel()->mapToGlobal(QPoint(0, w->BandLabel()->height()));
+    QPoint opened;
+    QTimer::singleShot(50, [&] {
+      QWidget* list = QApplication::activeModalWidget();
+      ASSERT_NE(list, nullptr);
+      ASSERT_NE(list, w);
+      opened = list->pos();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(Focused(), Qt::Key_F8);
+    EXPECT_NE(w->session().current_band(), first);
+    EXPECT_EQ(opened, under);
+    // The window's own focus (the platform may not give the window back its activation).
+    EXPECT_EQ(w->focusWidget(), w->Field(EntryField::kCall));
+    w->close();
+  });
+  ASSERT_TRUE(ShowContestLog(*module_, number));
 }
 
 // The logging window of a DXCC contest (IPARC: DOK and DXCC columns), a locator contest (Nordic
