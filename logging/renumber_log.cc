@@ -102,21 +102,62 @@ std::vector<QsoRecord> Renumbered(const std::vector<QsoRecord>& contacts,
   return result;
 }
 
+// One key of the renumbered log while the keys of an index are sorted: its first 8 bytes as a
+// big-endian number (zeros past its end), the record's position and the key's length.
+struct SortItem {
+  uint64_t head;
+  uint32_t index;
+  uint32_t length;
+};
+
+// Sorts `items` (given in record order) by `before`, which orders by head first. The heads are
+// sorted by a stable radix sort, a byte at a time from the lowest, so that items of equal heads
+// keep their record order; only runs of equal heads whose order `before` decides further (keys
+// longer than 8 bytes, or keys of different lengths) are sorted by comparison. Keys that come in
+// order already (date/time, record number, QSO number) cost one pass.
+template <typename Before>
+void SortKeys(std::vector<SortItem>& items, std::vector<SortItem>& scratch, const Before& before) {
+  if (std::is_sorted(items.begin(), items.end(), before)) return;
+  const size_t n = items.size();
+  scratch.resize(n);
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (const SortItem& item : items) ++start[((item.head >> shift) & 0xFF) + 1];
+    // A byte that every key has alike leaves the order as it is.
+    if (std::find(start.begin() + 1, start.end(), n) != start.end()) continue;
+    for (size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (const SortItem& item : items) scratch[start[(item.head >> shift) & 0xFF]++] = item;
+    items.swap(scratch);
+  }
+  for (size_t first = 0; first < n;) {
+    size_t last = first + 1;
+    while (last < n && items[last].head == items[first].head) ++last;
+    const auto from = items.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to = items.begin() + static_cast<std::ptrdiff_t>(last);
+    if (last - first > 1 && !std::is_sorted(from, to, before)) std::sort(from, to, before);
+    first = last;
+  }
+}
+
 // Builds the file set `name` with the QSO log's definition holding `records` in this order
-// (record i gets record number i + 1), durable and closed. The indexes are built from keys
-// sorted beforehand, so that every B-tree receives its entries in order and its working pages
-// stay in the page cache; nothing is synced until the set is closed. *created tells whether the
+// (record i gets record number i + 1), durable and closed. The set is new and nobody else sees
+// it until it is renamed into place, so its indexes are built in one pass from each index's keys
+// sorted beforehand (BulkLoadKeys: every page written once, the index file in large writes)
+// instead of key by key; nothing is synced until the set is closed. *created tells whether the
 // files were created (a set in use by someone else is neither emptied nor created).
 int BuildFileSet(const std::string& name, const FileDefinition& definition,
                  const std::vector<QsoRecord>& records, Progress& progress, bool* created) {
   std::vector<engine::KeyDefinition> keys;
   for (const KeyDefinition& k : definition.keys) keys.push_back({k.length, k.duplicates});
   *created = false;
-  int error = engine::CreateFileblock(name, definition.record_length, keys);
+  // Nothing relies on the set before its close has made it durable (the log is replaced only
+  // afterwards): it is built privately, without the syncs that keep a live set safe meanwhile.
+  int error = engine::CreateFileblock(name, definition.record_length, keys,
+                                      engine::CreateOptions{.private_build = true});
   if (error != 0) return error;
   *created = true;
   engine::Fileblock* fb = nullptr;
-  error = engine::OpenFileblock(name, false, &fb);
+  error = engine::OpenFileblock(name, engine::OpenOptions{.private_build = true}, &fb);
   if (error != 0) return error;
 
   const int64_t total = static_cast<int64_t>(records.size());
@@ -131,28 +172,25 @@ int BuildFileSet(const std::string& name, const FileDefinition& definition,
   // Record i's key at keys_of[i]. The sort moves small items, not the strings: the first 8
   // bytes of a key as a big-endian number decide most comparisons; equal keys stay in
   // record-number order, as the index orders them.
-  struct SortItem {
-    uint64_t head;
-    uint32_t index;
-    uint32_t length;
-  };
   std::vector<std::string> keys_of(records.size());
   std::vector<SortItem> items(records.size());
+  std::vector<SortItem> scratch;
+  std::vector<engine::BulkKey> entries(records.size());
   const int key_count = definition.KeyCount();
   const int index_share = 100 - kReadShare - kRecordShare - 1;
-  for (int k = 1; k <= key_count && error == 0; ++k) {
+  // The engine asks for each index's entries in turn and builds the index from them in one pass.
+  auto source = [&](int k, std::span<const engine::BulkKey>& out) -> int {
     const size_t length = static_cast<size_t>(definition.keys[k - 1].length);
     for (size_t i = 0; i < records.size(); ++i) {
       std::string& key = keys_of[i];
       key = definition.build_key(k, records[i].Bytes());
-      if (key.size() > length) error = kErrKeyBuilderFailed;
+      if (key.size() > length) return kErrKeyBuilderFailed;
       uint64_t head = 0;
       for (size_t b = 0; b < 8; ++b) {
         head = (head << 8) | (b < key.size() ? static_cast<uint8_t>(key[b]) : 0);
       }
       items[i] = {head, static_cast<uint32_t>(i), static_cast<uint32_t>(key.size())};
     }
-    if (error != 0) break;
     auto before = [&](const SortItem& a, const SortItem& b) {
       if (a.head != b.head) return a.head < b.head;
       if (a.length <= 8 && b.length <= 8) {
@@ -163,21 +201,20 @@ int BuildFileSet(const std::string& name, const FileDefinition& definition,
       }
       return a.index < b.index;
     };
-    // The date/time, record number and QSO number keys come in order already.
-    if (!std::is_sorted(items.begin(), items.end(), before)) {
-      std::sort(items.begin(), items.end(), before);
+    SortKeys(items, scratch, before);
+    for (size_t i = 0; i < items.size(); ++i) {
+      entries[i] = {static_cast<int32_t>(items[i].index) + 1, keys_of[items[i].index]};
     }
-    for (const SortItem& item : items) {
-      error = engine::InsertKey(fb, k, static_cast<int32_t>(item.index) + 1, keys_of[item.index]);
-      if (error != 0) break;
-    }
+    out = entries;
     progress.Step(kReadShare + kRecordShare, index_share, k, key_count);
-  }
+    return 0;
+  };
+  if (error == 0 && key_count > 0) error = engine::BulkLoadKeys(fb, source);
   if (error != 0) {
     (void)engine::AbandonFileblock(fb);
     return error;
   }
-  // Closing writes every page and header and makes both files durable and clean.
+  // Closing writes every page and header and makes both files durable (one sync each) and clean.
   return engine::CloseFileblock(fb);
 }
 

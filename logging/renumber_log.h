@@ -44,7 +44,8 @@ inline constexpr char kRenumberTitle[] = "Neunummerierung";
 inline constexpr char kRenumberScratchError[] = "Fehler beim Aufbau der tempor\xE4ren Datenbank";
 inline constexpr char kRenumberRebuildError[] = "Fehler beim Neuaufbau der Datenbank";
 
-// Progress: the window title and the part done, 0..100.
+// Progress: the window title and the part done, 0..100. It is also called while the engine builds
+// the new log's indexes, where a call into the engine would fail (10446): it only shows.
 using RenumberProgress = std::function<void(std::string_view title, int percent)>;
 
 struct RenumberOptions {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "storage/engine/btree.h"
+#include "storage/engine/bulk_load.h"
 #include "storage/engine/check.h"
 #include "storage/engine/engine_state.h"
 #include "storage/engine/fileblock.h"
@@ -188,9 +189,14 @@ OsFileSystem* EngineFileSystem() {
 // ---- File sets --------------------------------------------------------------------------------
 
 int CreateFileblock(std::string_view name, int32_t rec_len, std::span<const KeyDefinition> keys) {
+  return CreateFileblock(name, rec_len, keys, CreateOptions{});
+}
+
+int CreateFileblock(std::string_view name, int32_t rec_len, std::span<const KeyDefinition> keys,
+                    const CreateOptions& options) {
   Operation op;
   int e = op.EnterEngine();
-  if (!e) e = CreateFileSet(name, rec_len, keys);
+  if (!e) e = CreateFileSet(name, rec_len, keys, !options.private_build);
   return op.Done(e);
 }
 
@@ -403,6 +409,13 @@ int InsertKey(Fileblock* fb, int index, int32_t recno, std::string_view key) {
   Operation op;
   int e = op.Enter(fb, index, true, true);
   if (!e) e = TreeInsert(*fb, index, recno, key);
+  return op.Done(e);
+}
+
+int BulkLoadKeys(Fileblock* fb, const BulkKeySource& source) {
+  Operation op;
+  int e = op.Enter(fb, 0, true, false);
+  if (!e) e = TreeBulkLoad(*fb, source);
   return op.Done(e);
 }
 

@@ -180,12 +180,28 @@ struct KeyDefinition {
 // of 0 or above 50: 10055; OS errors.
 [[nodiscard]] int CreateFileblock(std::string_view name, int32_t rec_len,
                                   std::span<const KeyDefinition> keys);
+struct CreateOptions {
+  // The new names are not synced (the files are): for a set that is then opened with
+  // OpenOptions::private_build and put in place by a rename, whose directory sync carries the
+  // name that counts.
+  bool private_build = false;
+};
+[[nodiscard]] int CreateFileblock(std::string_view name, int32_t rec_len,
+                                  std::span<const KeyDefinition> keys,
+                                  const CreateOptions& options);
 
 struct OpenOptions {
   bool read_only = false;  // every changing operation fails with 10065; a journal found: 10430
   // For inspection tools only (implies read-only): open a set whose DirtyFlag is 1 instead of
   // failing with 10010, so that its headers and structure can be looked at.
   bool allow_dirty = false;
+  // For a set built privately from scratch that nobody relies on before it is closed (a copy
+  // that a rename puts in place only after its close succeeded): changes wait for no sync of
+  // the DirtyFlag, and close writes every page and header, the clean header included, and then
+  // makes the data file and the index file durable with one sync each. A crash or a failure
+  // before close returns leaves files that may look clean but be incomplete: they must be
+  // thrown away, never opened. Ignored for read-only opens.
+  bool private_build = false;
 };
 
 // Opens a file set for exclusive use. On success `*out` is the open set; on failure `*out` is
@@ -304,6 +320,25 @@ struct KeyHeaderInfo {
 // Adds the entry. Key longer than the key length: 10125; already present (same key in a unique
 // index, same key and record number with duplicates): 10230.
 [[nodiscard]] int InsertKey(Fileblock* fb, int index, int32_t recno, std::string_view key);
+// One entry for BulkLoadKeys.
+struct BulkKey {
+  int32_t recno = 0;
+  std::string_view key;
+};
+// Gives the entries of index `index` (1..number of keys, asked in that order) in the index's
+// order: ascending keys, equal keys (duplicates only) by ascending record number. The span must
+// stay valid until the next call. Returns 0, or an error that ends the load. It must not call
+// the engine (10446).
+using BulkKeySource = std::function<int(int index, std::span<const BulkKey>& entries)>;
+// Builds every index of a set being filled from scratch in one pass from all its entries: the
+// same entries in the same order as InsertKey of each one would give (pages fuller), every page
+// written once, the index file in large writes. No index may ever have held a page (a freshly
+// created set), else 10230. A key longer than the key length: 10125; entries out of order, or
+// the same key twice in a unique index: 10230; an error of the source ends the load with it: in
+// these cases nothing is written. A write that fails half-way marks the set damaged (see the
+// contracts above). Durable with the next flush or close, like inserts. The pages are held in
+// memory until they are written: about the size of the index file.
+[[nodiscard]] int BulkLoadKeys(Fileblock* fb, const BulkKeySource& source);
 // Removes the entry (with duplicates: the exact pair). Not present: 10220.
 [[nodiscard]] int RemoveKey(Fileblock* fb, int index, int32_t recno, std::string_view key);
 // Exact key; with duplicates the entry with the smallest record number. None: 10200 (the cursor

@@ -243,7 +243,8 @@ int WriteIndex(Fileblock& fb, int64_t offset, const uint8_t* data, size_t size) 
 
 // ---- Creation ---------------------------------------------------------------------------------
 
-int CreateFileSet(std::string_view name, int32_t rec_len, std::span<const KeyDefinition> keys) {
+int CreateFileSet(std::string_view name, int32_t rec_len, std::span<const KeyDefinition> keys,
+                  bool sync_names) {
   if (rec_len < kMinRecLen) return kErrRecLenTooSmall;
   if (rec_len > kMaxRecLen) return kErrNoMemoryFileset;
   if (keys.size() > static_cast<size_t>(kMaxKeys)) return kErrTooManyKeys;
@@ -305,6 +306,7 @@ int CreateFileSet(std::string_view name, int32_t rec_len, std::span<const KeyDef
     if (!e) e = ce;
     if (e) return e;
   }
+  if (!sync_names) return kOk;
   // The new names must survive a crash as well as the bytes.
   s = Fs().SyncDirectoryOf(paths.data);
   if (s.ok() && !keys.empty()) s = Fs().SyncDirectoryOf(paths.index);
@@ -346,6 +348,7 @@ int OpenFileSet(std::string_view name, const OpenOptions& options,
   auto fb = std::make_unique<Fileblock>();
   fb->paths = FileSetPathsFor(name);
   fb->read_only = options.read_only || options.allow_dirty;
+  fb->private_build = options.private_build && !fb->read_only;
   OsOpenMode mode = fb->read_only ? OsOpenMode::kExistingReadOnly : OsOpenMode::kExisting;
   OsStatus s = Fs().Open(fb->paths.data, mode, fb->data);
   if (!s.ok()) {
@@ -417,7 +420,7 @@ int BeginChange(Fileblock& fb) {
   fb.dh.dirty_flag = 1;
   fb.changed = true;
   fb.clean_unsynced = false;
-  fb.flag_pending = true;
+  fb.flag_pending = !fb.private_build;  // a private set's flag needs no sync (see fileblock.h)
   fb.flag_rewrite = false;
   fb.clean_end = (fb.dh.num_recs + 1LL) * fb.dh.rec_len;
   return kOk;
@@ -503,6 +506,28 @@ int DropSpareSlots(Fileblock& fb) {
   return kOk;
 }
 
+// The close of a privately built set that changed, its pages and key headers written: the clean
+// header goes out first, then each file written is synced once. Nothing relies on the files
+// before this returns.
+int ClosePrivateBuild(Fileblock& fb) {
+  fb.dh.dirty_flag = 0;
+  int e = WriteDataHeader(fb);
+  if (e) {
+    fb.dh.dirty_flag = 1;
+    return e;
+  }
+  e = SyncOrDamage(fb, *fb.data);
+  if (!e && fb.index_written) e = SyncOrDamage(fb, *fb.index);
+  if (e) return e;
+  fb.data_written = false;
+  fb.index_written = false;
+  fb.disk_dirty = 0;
+  fb.changed = false;
+  fb.unflushed = false;
+  fb.clean_unsynced = false;
+  return kOk;
+}
+
 }  // namespace
 
 int FlushFileSet(Fileblock& fb, bool final) {
@@ -530,6 +555,7 @@ int FlushFileSet(Fileblock& fb, bool final) {
       e = DropSpareSlots(fb);
     }
     if (e) return e;
+    if (fb.private_build && final && !fb.damaged) return ClosePrivateBuild(fb);
     // The records (step 2 of the protocol).
     if (fb.data_written) {
       e = SyncOrDamage(fb, *fb.data);

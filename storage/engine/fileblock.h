@@ -42,6 +42,10 @@
 // needs two (dirty flag with the record, data header) and every further one needs one (data); a
 // flush with nothing changed since the last complete flush needs none. The writes of a flush are
 // plain pwrites of the changed pages.
+// A set opened with OpenOptions::private_build (a copy nobody relies on before its close
+// succeeded, then put in place by a rename) skips step 1's sync, and its close writes the pages,
+// the key headers and the clean data header and then syncs the data file and the index file
+// once each: until then its files count for nothing, whatever their flag says.
 // 3. When an operation fails half-way (a write error, a split that could not be completed) the
 //    set is marked damaged: later flushes sync what they can but never write the clean flag, so
 //    the next open fails with 10010 and the set is rebuilt.
@@ -99,6 +103,9 @@ class Fileblock {
   int64_t row_bytes = 0;  // R
   int32_t rows = 0;       // largest NumPages: the file holds rows + 1 rows (row 0 = headers)
   bool read_only = false;
+  // Built privately (OpenOptions::private_build): no sync before close, and close syncs each
+  // file once, behind the clean header.
+  bool private_build = false;
   bool changed = false;     // in a dirty period: DirtyFlag 1 written, the period not completed
   bool unflushed = false;   // changes since the last flush (complete or short)
   bool burst_open = false;  // the last flush made changes durable, at `last_flush`
@@ -156,8 +163,9 @@ void NoteOsFailure(const OsStatus& s);
 
 // ---- File set life cycle ----------------------------------------------------------------------
 
+// With `sync_names` false the directory is not synced (CreateOptions::private_build).
 [[nodiscard]] int CreateFileSet(std::string_view name, int32_t rec_len,
-                                std::span<const KeyDefinition> keys);
+                                std::span<const KeyDefinition> keys, bool sync_names = true);
 [[nodiscard]] int OpenFileSet(std::string_view name, const OpenOptions& options,
                               std::unique_ptr<Fileblock>& out);
 // Flush as described above. With `final` (close) the flush is complete and the clean header is
