@@ -596,7 +596,9 @@ TEST_F(Correction, CrashAnywhereInADeletionLosesNoOtherQso) {
                  records[i].Get(qso::kCall) == without[i];
     }
     if (in_order) ++renumbered;
-    if (sorted == all) EXPECT_EQ(records, before) << context;
+    if (sorted == all) {
+      EXPECT_EQ(records, before) << context;
+    }
     Release();
     if (HasFailure()) break;
   }

@@ -341,7 +341,9 @@ TEST_F(AdifImportRun, GoldenExportOfTheFixtureLogComesBackUnchanged) {
     EXPECT_EQ(std::string(TrimBlanks(q[i].ReadReport(QsoReport::kReceived))), e.received);
     EXPECT_EQ(q[i].ReadDok(), e.dok);
     EXPECT_EQ(q[i].Get(qso::kNameQth), e.name_qth);
-    if (e.freq > 0) EXPECT_FLOAT_EQ(q[i].Get(qso::kFreqMHz), e.freq);
+    if (e.freq > 0) {
+      EXPECT_FLOAT_EQ(q[i].Get(qso::kFreqMHz), e.freq);
+    }
   }
 }
 

@@ -43,7 +43,9 @@ TEST(DokHistory, ReadsCallsAndDoksAndSkipsBadLines) {
 class CallBookTest : public DataDirTest {
  protected:
   FileObject* Book() {
-    if (!book_) EXPECT_TRUE(AcquireFile(data(), ModuleFile::kCallBook, &book_).ok());
+    if (!book_) {
+      EXPECT_TRUE(AcquireFile(data(), ModuleFile::kCallBook, &book_).ok());
+    }
     return book_;
   }
   void TearDown() override { (void)ReleaseFile(book_); }

@@ -73,7 +73,9 @@ TEST_F(SettingsFileTest, FirstStartInsertsOneZeroRecordNumberedOne) {
   ASSERT_EQ(stored.size(), static_cast<size_t>(kSetupRecordLength));
   EXPECT_EQ(GetI32(&stored[4]), 1);
   for (size_t i = 0; i < stored.size(); ++i) {
-    if (i < 4 || i >= 8) ASSERT_EQ(stored[i], 0) << "offset " << i;
+    if (i < 4 || i >= 8) {
+      ASSERT_EQ(stored[i], 0) << "offset " << i;
+    }
   }
   // A zero record leaves every value that must be non-zero at its default.
   SuiteSettings defaults;
@@ -211,7 +213,9 @@ TEST_F(SettingsFileTest, SaveWritesOnlyTheWorkingOffsets) {
   mark(3171, 21);
   mark(3400, 20);
   for (size_t i = 0; i < original.size(); ++i) {
-    if (!written[i]) ASSERT_EQ(saved[i], original[i]) << "offset " << i;
+    if (!written[i]) {
+      ASSERT_EQ(saved[i], original[i]) << "offset " << i;
+    }
   }
   // German is stored as a flag.
   s.language = kLanguageGerman;
@@ -345,7 +349,9 @@ TEST_F(SettingsFileTest, OwnStationSettingsRoundTripAndTouchNothingElse) {
   for (size_t i = 0; i < original.size(); ++i) {
     bool own_field =
         (i >= 2103 && i < 2741) || (i >= 3400 && i < 3415) || (i >= 1776 && i < 1783) || i == 790;
-    if (!own_field) ASSERT_EQ(saved[i], original[i]) << "offset " << i;
+    if (!own_field) {
+      ASSERT_EQ(saved[i], original[i]) << "offset " << i;
+    }
   }
 }
 
