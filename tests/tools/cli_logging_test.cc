@@ -222,6 +222,58 @@ TEST_F(CliLogging, EveryContestTypeCanBeCreatedAndLogged) {
   EXPECT_EQ(number, 44);
 }
 
+// The "stored" lines that the end of input printed, without their prefix.
+std::vector<std::string> LinesOfEnd(const CliRun& run) {
+  std::vector<std::string> lines;
+  for (const std::string& l : run.out) {
+    if (l.rfind("end stored ", 0) == 0) lines.push_back(l.substr(4));
+  }
+  return lines;
+}
+
+// For every contest type, a log over its bands and modes with repeated and new exchanges: what
+// closing stores from the running score is what counting the log again stores.
+TEST_F(CliLogging, EveryContestTypeStoresAtClosingWhatARecountGives) {
+  std::string script;
+  const char* calls[] = {"DL2ABC", "OE1AA", "DK3XY/P", "DL5QQ", "F5AB", "DA0XX"};
+  const char* parts[][3] = {{"I05", "JO31AB", "12"}, {"B12", "JN48AA", "34"},
+                            {"I05", "JO40XX", "I07"}, {"Z99", "JO31AC", "12"},
+                            {"I07", "JN18AA", "56"},  {"B12", "JO62QM", "34"}};
+  for (const char* band : {"80", "40", "20", "2m", "70cm"}) {
+    script += std::string("band=") + band + "\n";
+    for (const char* mode : {"CW", "SSB"}) {
+      script += std::string("mode=") + mode + "\n";
+      for (int i = 0; i < 6; ++i) {
+        script += std::string("call=") + calls[i] + " rstr=599 r2=" + parts[i][0] +
+                  " r3=" + parts[i][1] + " r4=" + parts[i][2] + "\n";
+      }
+    }
+  }
+  int number = 0;
+  for (char type : CatalogueCodes()) {
+    const std::string code(1, type);
+    SCOPED_TRACE(code);
+    CliRun created = Run({"--yes", "new-contest", code, "1", "--title", "Test " + code, "--call",
+                          "DL1XYZ", "--dok", "I01", "--locator", "JO43AA", "--postcode", "26121",
+                          "--place", "Oldenburg", "--computer-time", "utc", "--start",
+                          "03.10.2026", "--end", "03.10.2026", "--extra", "number=12",
+                          "club=MF123", "party=yes", "group=S", "station=Rig", "station-kind=kit"});
+    ASSERT_EQ(created.status, 0);
+    ASSERT_EQ(created.out.back(), "created " + std::to_string(++number));
+    const CliRun entered =
+        Run({"enter", std::to_string(number), "--clock", "03.10.2026 08:15:00"}, script);
+    ASSERT_NE(entered.status, 2);
+    const std::vector<std::string> closed = LinesOfEnd(entered);
+    ASSERT_FALSE(closed.empty());
+    EXPECT_NE(std::count_if(entered.out.begin(), entered.out.end(),
+                            [](const std::string& l) { return l.find(" saved ") != l.npos; }),
+              0);
+    const CliRun recounted = Run({"recalc", std::to_string(number)});
+    ASSERT_EQ(recounted.status, 0);
+    EXPECT_EQ(closed, recounted.out);
+  }
+}
+
 // The output lines of input line `line` (without their prefix).
 std::vector<std::string> LinesOf(const CliRun& run, const std::string& line) {
   std::vector<std::string> lines;
