@@ -303,30 +303,30 @@ TEingContestStd::TEingContestStd(ContestConfigForm& form, QWidget* parent)
 
 void TEingContestStd::AddTextFields(FieldGroup group, QWidget* box, QLayout* layout) {
   auto* grid = qobject_cast<QGridLayout*>(layout);
-  for (const DialogTextField& spec : kTextFields) {
-    if (spec.group != group) continue;
-    const int length = static_cast<int>(spec.length);
+  for (const DialogTextField& text_field : kTextFields) {
+    if (text_field.group != group) continue;
+    const int length = static_cast<int>(text_field.length);
     auto* edit = new QLineEdit(box);
     edit->setMaxLength(length);
     if (group == FieldGroup::kQsl) {
       edit->setFixedWidth(28);
-    } else if (spec.field != ConfigField::kNone) {
+    } else if (text_field.field != ConfigField::kNone) {
       QFontMetrics metrics(edit->font());
       edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('W')) * std::min(length, 12) / 2 +
                             metrics.horizontalAdvance(QStringLiteral("00")) + 12);
     }
-    QLabel* caption = spec.caption ? new QLabel(QString::fromUtf8(spec.caption), box) : nullptr;
+    QLabel* caption = text_field.caption ? new QLabel(QString::fromUtf8(text_field.caption), box) : nullptr;
     if (caption) caption->setBuddy(edit);
-    if (spec.spoken) edit->setAccessibleName(QString::fromUtf8(spec.spoken));
+    if (text_field.spoken) edit->setAccessibleName(QString::fromUtf8(text_field.spoken));
     if (grid) {
-      if (caption) grid->addWidget(caption, spec.row, spec.column - 1);
-      grid->addWidget(edit, spec.row, spec.column, 1, spec.span);
+      if (caption) grid->addWidget(caption, text_field.row, text_field.column - 1);
+      grid->addWidget(edit, text_field.row, text_field.column, 1, text_field.span);
     } else {
       if (caption) layout->addWidget(caption);
       layout->addWidget(edit);
     }
-    text_edits_.emplace_back(spec.value, edit);
-    if (spec.field != ConfigField::kNone) edits_.emplace_back(spec.field, edit);
+    text_edits_.emplace_back(text_field.value, edit);
+    if (text_field.field != ConfigField::kNone) edits_.emplace_back(text_field.field, edit);
   }
 }
 
