@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/crashed_log.h"
 #include "config/contest_record.h"
 #include "logging/age_evaluation.h"
 #include "logging/qso_list_rows.h"
@@ -83,27 +84,6 @@ std::vector<QsoRecord> Contacts(int n) {
   return records;
 }
 
-// Writes the data file of KVLK0001 with the records and leaves it as a crash would.
-void WriteCrashedLog(const std::string& dir, const std::vector<QsoRecord>& records) {
-  const std::string path = dir + "/" + QsoLogFileName(1);
-  FileDefinition def = QsoLogDefinition(1);
-  std::vector<engine::KeyDefinition> keys;
-  for (const auto& k : def.keys) keys.push_back({k.length, k.duplicates});
-  if (int e = engine::CreateFileblock(path, def.record_length, keys)) Fail("create", e);
-  engine::Fileblock* fb = nullptr;
-  if (int e = engine::OpenFileblock(path, false, &fb)) Fail("open", e);
-  for (const QsoRecord& r : records) {
-    int32_t recno = 0;
-    if (int e = engine::InsertRecord(fb, r.Bytes(), recno)) Fail("insert", e);
-  }
-  if (int e = engine::CloseFileblock(fb)) Fail("close", e);
-  std::FILE* f = std::fopen((path + ".DAT").c_str(), "r+b");
-  if (f == nullptr) Fail("mark", 0);
-  std::fseek(f, 20, SEEK_SET);
-  std::fputc(1, f);
-  std::fclose(f);
-}
-
 // The first screen of `range`, as the grid builds it.
 void Screen(QsoLogSearch& log, const QsoGridColumns& columns, const QsoListRange& range) {
   int rows = 0;
@@ -117,7 +97,8 @@ void Screen(QsoLogSearch& log, const QsoGridColumns& columns, const QsoListRange
 void Run(const std::string& dir, int n) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  WriteCrashedLog(dir, Contacts(n));
+  WriteCrashedQsoLog("qso_list_bench", dir, Contacts(n),
+                     [](const QsoRecord& r) { return r.Bytes(); });
   FileObject* qso = nullptr;
   if (FileStatus s = AcquireQsoLog(dir, 1, &qso); !s.ok()) Fail("rebuilding open", s.error());
   FileObjectQsoLogSearch log(qso);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/crashed_log.h"
 #include "bench/qso_workload.h"
 #include "bench/sqlite_peer.h"
 #include "storage/engine/engine.h"
@@ -50,28 +51,6 @@ double CpuSeconds() {
 int Fail(const char* what, int error) {
   std::fprintf(stderr, "rebuild_bench: %s failed with %d\n", what, error);
   std::exit(1);
-}
-
-// Writes the data file of KVLK0001 with the workload's records and leaves the set as a crash
-// would: DirtyFlag 1.
-void WriteCrashedLog(const std::string& dir, const std::vector<Record>& records) {
-  const std::string path = dir + "/" + QsoLogFileName(1);
-  FileDefinition def = QsoLogDefinition(1);
-  std::vector<engine::KeyDefinition> keys;
-  for (const auto& k : def.keys) keys.push_back({k.length, k.duplicates});
-  if (int e = engine::CreateFileblock(path, def.record_length, keys)) Fail("create", e);
-  engine::Fileblock* fb = nullptr;
-  if (int e = engine::OpenFileblock(path, false, &fb)) Fail("open", e);
-  for (const Record& r : records) {
-    int32_t recno = 0;
-    if (int e = engine::InsertRecord(fb, r, recno)) Fail("insert", e);
-  }
-  if (int e = engine::CloseFileblock(fb)) Fail("close", e);
-  std::FILE* f = std::fopen((path + ".DAT").c_str(), "r+b");
-  if (f == nullptr) Fail("mark", 0);
-  std::fseek(f, 20, SEEK_SET);
-  std::fputc(1, f);
-  std::fclose(f);
 }
 
 // Processor and wall-clock seconds of one timed run.
@@ -100,7 +79,8 @@ void Run(const std::string& dir, int n, int repeat, bool with_sqlite) {
 
   std::vector<Timing> rebuilds;
   for (int r = 0; r < repeat; ++r) {
-    WriteCrashedLog(dir, workload.records());
+    WriteCrashedQsoLog("rebuild_bench", dir, workload.records(),
+                       [](const Record& record) { return std::span<const uint8_t>(record); });
     auto start = Clock::now();
     double cpu_start = CpuSeconds();
     FileObject* qso = nullptr;

@@ -50,6 +50,7 @@
 
 #include "base/dialogs.h"
 #include "bench/bench_support.h"
+#include "bench/crashed_log.h"
 #include "bench/sqlite_peer.h"
 #include "catalogue/contest_catalogue.h"
 #include "config/contest_record.h"
@@ -123,26 +124,6 @@ std::vector<QsoRecord> Contacts(int n, const ContestDefinition& d) {
 
 // The data file of the log with the records, left as a crash leaves it: the first open
 // rebuilds its indexes (not timed).
-void WriteCrashedLog(const std::string& dir, const std::vector<QsoRecord>& records) {
-  const std::string path = dir + "/" + QsoLogFileName(kContest);
-  FileDefinition def = QsoLogDefinition(kContest);
-  std::vector<engine::KeyDefinition> keys;
-  for (const auto& k : def.keys) keys.push_back({k.length, k.duplicates});
-  if (int e = engine::CreateFileblock(path, def.record_length, keys)) Fail("create", e);
-  engine::Fileblock* fb = nullptr;
-  if (int e = engine::OpenFileblock(path, false, &fb)) Fail("open", e);
-  for (const QsoRecord& r : records) {
-    int32_t recno = 0;
-    if (int e = engine::InsertRecord(fb, r.Bytes(), recno)) Fail("insert", e);
-  }
-  if (int e = engine::CloseFileblock(fb)) Fail("close", e);
-  std::FILE* f = std::fopen((path + ".DAT").c_str(), "r+b");
-  if (f == nullptr) Fail("mark", 0);
-  std::fseek(f, 20, SEEK_SET);
-  std::fputc(1, f);
-  std::fclose(f);
-}
-
 Record BytesOf(const QsoRecord& r) {
   Record bytes;
   std::memcpy(bytes.data(), r.Bytes().data(), bytes.size());
@@ -317,7 +298,8 @@ void Run(const std::string& dir, int n, int repeat, char type, int class_number,
   ScriptedDialogs dialogs(true);
   ScopedDialogs scoped(&dialogs);
 
-  WriteCrashedLog(dir, Contacts(n, d));
+  WriteCrashedQsoLog("renumber_bench", dir, Contacts(n, d),
+                     [](const QsoRecord& r) { return r.Bytes(); });
   FileObject* log = nullptr;
   if (FileStatus s = AcquireQsoLog(dir, kContest, &log); !s.ok())
     Fail("rebuilding open", s.error());
