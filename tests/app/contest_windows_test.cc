@@ -11,6 +11,7 @@
 
 #include "app/contest_brow.h"
 #include "app/contest_config.h"
+#include "modal_window.h"
 #include "module/contest_list.h"
 #include "config/contest_config_storage.h"
 #include "module/contest_module.h"
@@ -28,27 +29,6 @@
 
 namespace korvelant {
 namespace {
-
-// Runs `handle` on the configuration dialog as soon as it runs modally (a dialog's exec() does
-// not return until the handler closes it).
-void OnConfigDialog(std::function<void(TEingContestStd*)> handle) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-    auto* dialog = qobject_cast<TEingContestStd*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    dialog->activateWindow();
-    (void)QTest::qWaitForWindowActive(dialog);
-    handle(dialog);
-  });
-  timer->start();
-}
-
-void WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(5);
-}
 
 void Type(QLineEdit* edit, const QString& text) {
   edit->setFocus();
@@ -120,7 +100,7 @@ class ContestWindowsTest : public ::testing::Test {
 TEST_F(ContestWindowsTest, FirstStartCreatesAContestThroughTheDialogAndListsIt) {
   bool handled = false;
   QString caption;
-  OnConfigDialog([&](TEingContestStd* d) {
+  OnModal<TEingContestStd>([&](TEingContestStd* d) {
     caption = d->windowTitle();
     EXPECT_EQ(d->DokLabel()->text(), QStringLiteral("DOK"));
     EXPECT_TRUE(d->ClassGroup()->isEnabled());
@@ -169,7 +149,7 @@ TEST_F(ContestWindowsTest, ContestsOfOtherTypesInTheFileAreNotListed) {
   window.show();
   QTest::qWait(20);
   EXPECT_TRUE(ListLines(window).empty());  // and no automatic "Neu": the file is not empty
-  OnConfigDialog([](TEingContestStd* d) { FillAndClose(d); });
+  OnModal<TEingContestStd>([](TEingContestStd* d) { FillAndClose(d); });
   window.btnNeukv3Click();
   std::vector<std::string> lines = ListLines(window);
   ASSERT_EQ(lines.size(), 1u);
@@ -180,7 +160,7 @@ TEST_F(ContestWindowsTest, ContestsOfOtherTypesInTheFileAreNotListed) {
 
 TEST_F(ContestWindowsTest, ChangingAContestKeepsItsClassAndUpdatesInPlace) {
   // A first contest through "Neu".
-  OnConfigDialog([](TEingContestStd* d) { FillAndClose(d); });
+  OnModal<TEingContestStd>([](TEingContestStd* d) { FillAndClose(d); });
   ASSERT_FALSE(ShowContestConfig(*module_, ConfigMode::kNew));
   int32_t recno = module_->contests()->current_record();
   ASSERT_GT(recno, 0);
@@ -188,7 +168,7 @@ TEST_F(ContestWindowsTest, ChangingAContestKeepsItsClassAndUpdatesInPlace) {
   // "Starten" on it: the class can no longer be changed and nothing is asked for it.
   ASSERT_TRUE(module_->contests()->ReadRecordNumber(recno).ok());
   bool handled = false;
-  OnConfigDialog([&](TEingContestStd* d) {
+  OnModal<TEingContestStd>([&](TEingContestStd* d) {
     EXPECT_FALSE(d->ClassGroup()->isEnabled());
     EXPECT_TRUE(d->UtcTimeButton()->isChecked());
     Type(d->Edit(ConfigField::kName), QStringLiteral("Nordsee Herbst"));
@@ -221,7 +201,7 @@ TEST_F(ContestWindowsTest, FailedCheckColoursTheFieldAndEditingClearsIt) {
       {ConfigField::kDateFrom, QStringLiteral("x"), "Eingabe eines Contest-Datums notwendig."},
   };
   bool handled = false;
-  OnConfigDialog([&](TEingContestStd* d) {
+  OnModal<TEingContestStd>([&](TEingContestStd* d) {
     FillAndClose(d);  // complete, so that each step below fails on its own field only
     handled = true;
   });
@@ -232,7 +212,7 @@ TEST_F(ContestWindowsTest, FailedCheckColoursTheFieldAndEditingClearsIt) {
     ASSERT_TRUE(module_->contests()->ReadRecordNumber(module_->contests()->current_record()).ok());
     dialogs_.Clear();
     handled = false;
-    OnConfigDialog([&](TEingContestStd* d) {
+    OnModal<TEingContestStd>([&](TEingContestStd* d) {
       QLineEdit* edit = d->Edit(step.field);
       edit->setFocus();
       edit->setText(step.value);
@@ -256,7 +236,7 @@ TEST_F(ContestWindowsTest, FailedCheckColoursTheFieldAndEditingClearsIt) {
 TEST_F(ContestWindowsTest, DateTypedShortIsCompletedOnLeavingAndEscapeAsks) {
   module_->contests()->ClearBuffer();
   bool handled = false;
-  OnConfigDialog([&](TEingContestStd* d) {
+  OnModal<TEingContestStd>([&](TEingContestStd* d) {
     QLineEdit* from = d->Edit(ConfigField::kDateFrom);
     Type(from, QStringLiteral("3.10"));
     d->Edit(ConfigField::kTimeFrom)->setFocus();  // leaves the date field
@@ -320,7 +300,7 @@ TEST_F(ContestWindowsTest, ConfigFieldsTakeTheFormsLengthsAndRegelnFollowsTheNam
 }
 
 TEST_F(ContestWindowsTest, DeletingAContestRemovesItsLogAndStatistics) {
-  OnConfigDialog([](TEingContestStd* d) { FillAndClose(d); });
+  OnModal<TEingContestStd>([](TEingContestStd* d) { FillAndClose(d); });
   TContestBrow window(*module_);
   window.show();
   WaitFor([&] { return Count(module_->contests()) == 1; });
@@ -355,7 +335,7 @@ TEST_F(ContestWindowsTest, DeletingAContestRemovesItsLogAndStatistics) {
 TEST_F(ContestWindowsTest, EnglishScreenshots) {
   ScopedInterfaceLanguage english(kLanguageEnglish);
   bool handled = false;
-  OnConfigDialog([&](TEingContestStd* d) {
+  OnModal<TEingContestStd>([&](TEingContestStd* d) {
     FillAndClose(d, QStringLiteral("config_new_en"));
     handled = true;
   });
@@ -373,7 +353,7 @@ TEST_F(ContestWindowsTest, EveryControlOfTheListAndTheDialogHasAName) {
     AccessibleWalk dialog;
     QLineEdit* dok = nullptr;
     bool handled = false;
-    OnConfigDialog([&](TEingContestStd* d) {
+    OnModal<TEingContestStd>([&](TEingContestStd* d) {
       dialog = WalkAccessibility(d);
       dok = d->Edit(ConfigField::kDok);
       // Each field is named after its caption, and the caption leads to the field.

@@ -27,28 +27,13 @@
 #include "controls/text_convert.h"
 #include "logging/qso_record.h"
 #include "logging/ui/contest_log_std.h"
+#include "modal_window.h"
 #include "module/contest_module.h"
 #include "screenshot.h"
 #include "storage/files/qso_log_file.h"
 
 namespace korvelant {
 namespace {
-
-template <typename W>
-void OnModal(std::function<void(W*)> handle) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-    auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (!window || !window->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window);
-    handle(window);
-  });
-  timer->start();
-}
 
 void Type(QLineEdit* edit, const QString& text) {
   edit->setFocus();

@@ -22,33 +22,12 @@
 #include "controls/text_convert.h"
 #include "logging/ui/contest_log_std.h"
 #include "module/contest_list.h"
+#include "modal_window.h"
 #include "module/contest_module.h"
 #include "storage/files/module_files.h"
 #include "suite/settings_store.h"
 
 namespace korvelant {
-
-// Runs `handle` on the first modal window of type W as soon as it runs (exec() returns only when
-// the handler closes it).
-template <typename W>
-inline void OnModal(std::function<void(W*)> handle) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-    auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (!window || !window->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window);
-    handle(window);
-  });
-  timer->start();
-}
-
-inline void WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(5);
-}
 
 inline void Type(QLineEdit* edit, const QString& text) {
   edit->setFocus();
