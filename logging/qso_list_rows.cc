@@ -151,6 +151,26 @@ std::vector<int> QsoGridCellWidths(const QsoGridColumns& columns) {
   return widths;
 }
 
+GridColumnWidths StoredGridColumnWidths(const ContestRecord& contest) {
+  GridColumnWidths widths{};
+  for (int c = 0; c < contest::kGridColumns; ++c) {
+    widths[static_cast<size_t>(c)] = contest.Get(contest::kGridColumnWidth, c + 1);
+  }
+  return widths;
+}
+
+void StoreGridColumnWidths(ContestRecord& contest, const GridColumnWidths& widths) {
+  for (int c = 0; c < contest::kGridColumns; ++c) {
+    contest.Set(contest::kGridColumnWidth, c + 1, widths[static_cast<size_t>(c)]);
+  }
+}
+
+int GridColumnWidth(int own_width, int16_t stored) {
+  if (own_width <= 0) return 0;
+  if (stored < kNarrowestStoredColumn || stored > kWidestStoredColumn) return own_width;
+  return stored;
+}
+
 bool QsoListRange::Contains(std::string_view key) const {
   if (key < std::string_view(low_key)) return false;
   return high_key.empty() || key.substr(0, high_key.size()) <= std::string_view(high_key);

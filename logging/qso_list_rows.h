@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "catalogue/contest_definition.h"
+#include "config/contest_record.h"
 #include "logging/qso_log_search.h"
 #include "logging/qso_record.h"
 #include "radio/band.h"
@@ -64,6 +65,19 @@ std::string QsoGridHeading(const QsoGridColumns& columns);
 // The width of each cell of the row in characters, in cell order (as many as the heading has
 // cells), wide enough for the common values of its fields.
 std::vector<int> QsoGridCellWidths(const QsoGridColumns& columns);
+
+// The widths of the grid's ten columns in pixels as the contest record keeps them, the same set
+// for the logging window's grid and its QSO lists; 0 = not stored.
+using GridColumnWidths = std::array<int16_t, contest::kGridColumns>;
+GridColumnWidths StoredGridColumnWidths(const ContestRecord& contest);
+void StoreGridColumnWidths(ContestRecord& contest, const GridColumnWidths& widths);
+
+// The width a grid column is given: 0 (hidden) when the contest has no such column
+// (`own_width` 0), else the stored width when one is stored and usable, else `own_width`. A
+// stored width too narrow to grab again, or wider than any screen, is not usable.
+int GridColumnWidth(int own_width, int16_t stored);
+inline constexpr int kNarrowestStoredColumn = 8;
+inline constexpr int kWidestStoredColumn = 4000;
 
 // A walk of the QSO log: one index and the range of its keys. A key is inside the range when it
 // is not less than `low_key` and, compared over the length of `high_key`, not greater than it (so

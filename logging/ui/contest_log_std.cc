@@ -362,11 +362,12 @@ void TContestLogStd::BuildGrid() {
     grid_->SetHeaderFooter(QsoGridHeading(GridColumnsOf(definition_, IsGermanInterface())),
                            LanguageText("Contest-Logbuch", "Contest-logbook"));
   };
+  grid_widths_ = StoredGridColumnWidths(contest_);
   grid_->OnBrowColWidths = [this](int column) {
-    const std::vector<int> widths = QsoGridCellWidths(GridColumnsOf(definition_, true));
-    const int character = QFontMetrics(grid_->Grid()->font()).horizontalAdvance(QLatin1Char('0'));
-    return column < static_cast<int>(widths.size()) ? widths[column] * character + 8 : 0;
+    return QsoGridColumnPixels(GridColumnsOf(definition_, true), column, grid_widths_,
+                               grid_->Grid()->font());
   };
+  FollowGridColumnWidths(*grid_, this, grid_widths_);
   // Del deletes through the session (its own question), never through the grid's generic one.
   grid_->OnBefore_Loesch = [] { return false; };
   grid_->OnBrowEnter = [this] { EditGridQso(); };
@@ -716,7 +717,14 @@ void TContestLogStd::ContestNote() {
 
 void TContestLogStd::OpenList(QsoListMode mode) {
   if (!session_->is_open()) return;
-  const bool changed = OpenQsoList(*session_, mode, list_geometry_, this);
+  // The list shows the columns as wide as the grid does, and the grid takes the list's widths.
+  GridColumnWidths widths = grid_widths_;
+  const bool changed = OpenQsoList(*session_, mode, list_geometry_, widths, this);
+  for (int c = 0; c < TqvBrow::kColumns; ++c) {
+    if (grid_->Grid()->isColumnHidden(c)) continue;
+    grid_widths_[static_cast<size_t>(c)] = widths[static_cast<size_t>(c)];
+    grid_->Grid()->setColumnWidth(c, grid_->OnBrowColWidths(c));
+  }
   activateWindow();
   if (changed) AfterCorrection(0);
   // After the list of all QSOs and the band log the entry starts afresh.
@@ -911,16 +919,20 @@ void TContestLogStd::Finish() {
   if (finished_) return;
   finished_ = true;
   clock_timer_.stop();
+  // The grid's column widths go into the contest record first.
+  StoreGridColumnWidths(contest_, grid_widths_);
   if (session_ && session_->is_open()) {
     // The session stores the totals into its records as it closes; they go back to the list.
     (void)session_->Close();
-    // The note window's place is the window's own (F6); the session's record does not know it.
+    // The note window's place (F6) and the grid's column widths are the window's own; the
+    // session's record does not know them.
     const ContestRecord window_record = contest_;
     contest_ = session_->contest();
     for (const auto& field :
          {contest::kNoteTop, contest::kNoteLeft, contest::kNoteWidth, contest::kNoteHeight}) {
       contest_.Set(field, window_record.Get(field));
     }
+    StoreGridColumnWidths(contest_, StoredGridColumnWidths(window_record));
     evaluation_ = session_->evaluation();
   }
 }

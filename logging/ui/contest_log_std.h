@@ -171,6 +171,8 @@ class TContestLogStd : public QDialog {
   // Where the QSO list and the overview stood, while the window is open.
   std::optional<QRect> list_geometry_;
   std::optional<QRect> chart_geometry_;
+  // The widths of the grid's columns (shared with the QSO lists), stored as the window closes.
+  GridColumnWidths grid_widths_{};
   QPushButton* btnEnde_ = nullptr;
   QPushButton* btnAdifImport_ = nullptr;
   QTimer clock_timer_;

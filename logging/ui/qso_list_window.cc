@@ -1,6 +1,11 @@
 #include "logging/ui/qso_list_window.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,11 +37,36 @@ CorrectionResult EditQsoWithDialog(ContestLogSession& session, int32_t record_no
   return session.EditQso(record_no, dialog.form());
 }
 
+int QsoGridColumnPixels(const QsoGridColumns& columns, int column, const GridColumnWidths& stored,
+                        const QFont& font) {
+  const std::vector<int> widths = QsoGridCellWidths(columns);
+  if (column < 0 || column >= static_cast<int>(widths.size())) return 0;
+  const int digit = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
+  const int own = widths[static_cast<size_t>(column)] * digit + 8;
+  return column < static_cast<int>(stored.size())
+             ? GridColumnWidth(own, stored[static_cast<size_t>(column)])
+             : own;
+}
+
+void FollowGridColumnWidths(TqvBrow& grid, QObject* context, GridColumnWidths& widths) {
+  QObject::connect(grid.Grid()->horizontalHeader(), &QHeaderView::sectionResized, context,
+                   [&widths](int column, int, int width) {
+                     // A column that is hidden has no width of its own.
+                     if (column < 0 || column >= static_cast<int>(widths.size()) || width <= 0) {
+                       return;
+                     }
+                     widths[static_cast<size_t>(column)] =
+                         static_cast<int16_t>(std::min(width, static_cast<int>(INT16_MAX)));
+                   });
+}
+
 TKorrekturstd::TKorrekturstd(ContestLogSession& session, QsoListMode mode,
-                             const QsoListRange& range, QWidget* parent)
+                             const QsoListRange& range, const GridColumnWidths& widths,
+                             QWidget* parent)
     : QDialog(parent),
       session_(session),
-      columns_(GridColumnsOf(session.definition(), IsGermanInterface())) {
+      columns_(GridColumnsOf(session.definition(), IsGermanInterface())),
+      widths_(widths) {
   setObjectName(QStringLiteral("TKorrekturstd"));
   setWindowTitle(Q(QsoListCaption(mode)));
   setModal(true);
@@ -84,10 +114,9 @@ TKorrekturstd::TKorrekturstd(ContestLogSession& session, QsoListMode mode,
                                                                   "Esc: back to the log"));
   };
   grid_->OnBrowColWidths = [this](int column) {
-    const std::vector<int> widths = QsoGridCellWidths(columns_);
-    const int digit = QFontMetrics(grid_->Grid()->font()).horizontalAdvance(QLatin1Char('0'));
-    return column < static_cast<int>(widths.size()) ? widths[column] * digit + 8 : 0;
+    return QsoGridColumnPixels(columns_, column, widths_, grid_->Grid()->font());
   };
+  FollowGridColumnWidths(*grid_, this, widths_);
   grid_->OnBrowEnter = [this] { EditCurrent(); };
   grid_->OnBrowDoppelKlick = [this] { EditCurrent(); };
   connect(grid_, &TqvBrow::closeRequested, this, &QDialog::accept);
@@ -140,7 +169,7 @@ void TKorrekturstd::showEvent(QShowEvent* event) {
 }
 
 bool OpenQsoList(ContestLogSession& session, QsoListMode mode, std::optional<QRect>& geometry,
-                 QWidget* parent) {
+                 GridColumnWidths& widths, QWidget* parent) {
   if (!session.is_open()) return false;
   std::string call;
   BandCode band = session.current_band();
@@ -153,10 +182,11 @@ bool OpenQsoList(ContestLogSession& session, QsoListMode mode, std::optional<QRe
     if (!asked) return false;
     band = *asked;
   }
-  TKorrekturstd list(session, mode, QsoListRangeOf(mode, call, band), parent);
+  TKorrekturstd list(session, mode, QsoListRangeOf(mode, call, band), widths, parent);
   if (geometry) list.setGeometry(*geometry);
   list.exec();
   geometry = list.geometry();
+  widths = list.ColumnWidths();
   return list.changed();
 }
 

@@ -18,11 +18,13 @@ class TKorrekturstd : public QDialog {
   Q_OBJECT
 
  public:
-  // `session` is open and outlives the window.
+  // `session` is open and outlives the window. `widths` are the stored column widths.
   TKorrekturstd(ContestLogSession& session, QsoListMode mode, const QsoListRange& range,
-                QWidget* parent = nullptr);
+                const GridColumnWidths& widths, QWidget* parent = nullptr);
 
   TqvBrow* Grid() const { return grid_; }
+  // The widths of the columns as they stand, to be stored.
+  const GridColumnWidths& ColumnWidths() const { return widths_; }
   // Whether a QSO was changed or deleted while the list was open.
   bool changed() const { return changed_; }
 
@@ -38,16 +40,26 @@ class TKorrekturstd : public QDialog {
  private:
   ContestLogSession& session_;
   QsoGridColumns columns_;
+  GridColumnWidths widths_;
   TqvBrow* grid_;
   bool changed_ = false;
 };
 
 // OpenQsoList: mode 0 lists every QSO; mode 1 first asks for a call (TSucheQE), mode 2 for a band
 // (Tstdband), and nothing opens when the question is cancelled. `geometry` is where the list
-// stood the last time (none: the list takes its own size) and afterwards where it stands now.
+// stood the last time (none: the list takes its own size) and afterwards where it stands now;
+// `widths`, the stored column widths, likewise hold the list's widths after it closed.
 // Returns whether a QSO was changed or deleted.
 bool OpenQsoList(ContestLogSession& session, QsoListMode mode, std::optional<QRect>& geometry,
-                 QWidget* parent);
+                 GridColumnWidths& widths, QWidget* parent);
+
+// The width of column `column` of a QSO grid in `font`: see GridColumnWidth.
+int QsoGridColumnPixels(const QsoGridColumns& columns, int column, const GridColumnWidths& stored,
+                        const QFont& font);
+
+// Keeps `widths` equal to the widths of `grid`'s shown columns as they are set or dragged, while
+// `context` lives.
+void FollowGridColumnWidths(TqvBrow& grid, QObject* context, GridColumnWidths& widths);
 
 // The edit dialog for the stored QSO `record_no` of the session's log, accepted into the log as
 // the dialog closes. `found` is false (and nothing opens) for a band-change marker or a record

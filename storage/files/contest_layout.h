@@ -56,7 +56,8 @@
 //      293    1 BandAuto               flag
 //      294    6 OwnPostcode            text[5]
 //      300    1 PartyAnswer            flag
-//      301   40 (unused)
+//      301   20 GridColumnWidth 1..10  i16 x 10, pixels of the QSO grids' columns; 0 = not stored
+//      321   20 (unused)
 //      341    2 SlotQso 6              i16
 //      343    2 SlotMulti 6            i16
 //      345    4 SlotPoints 6           i32
@@ -122,6 +123,12 @@ inline constexpr FlagField kBandAuto{293};
 inline constexpr TextField kOwnPostcode{294, 5};
 inline constexpr FlagField kPartyAnswer{300};
 inline constexpr FlagField kUsesEvaluationRecord{369};
+// The widths of the ten columns of the QSO grids (the logging window's grid and its QSO lists
+// show the same columns), saved when a grid window closes. Zero, as in a record created before
+// the widths were first saved, means "not stored": the grid takes its own width.
+inline constexpr int kGridColumns = 10;
+inline constexpr FieldList<I16Field, kGridColumns> kGridColumnWidth =
+    SpacedFields<I16Field, kGridColumns>(I16Field{301}, 2);
 // The own LDK holds at most 3 characters. A longer text is refused (the set returns false and the
 // field keeps its value), so that a caller can tell the user instead of storing a different,
 // shortened district code.
@@ -151,6 +158,6 @@ static_assert(FieldsFit(kRecordSize, kRecordMark, kContestNumber, kStartDate, kE
                         kQslRcvdDefault, kParticipationType, kStartSsb, kNoteTop, kNoteLeft,
                         kNoteWidth, kNoteHeight, kStartFm, kStartPr, kBandAuto, kOwnPostcode,
                         kPartyAnswer, kUsesEvaluationRecord, kOwnLdk, kManualTimes, kSlotQso,
-                        kSlotMulti, kSlotPoints, kSlotMulti2, kSlotMulti3));
+                        kSlotMulti, kSlotPoints, kSlotMulti2, kSlotMulti3, kGridColumnWidth));
 
 }  // namespace korvelant::contest

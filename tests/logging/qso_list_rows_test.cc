@@ -167,6 +167,52 @@ TEST(QsoGridColumns, TakenFromTheDefinition) {
   EXPECT_FALSE(columns.german);
 }
 
+// The widths the user gave the columns are kept in the contest record as ten i16 at offset 301;
+// the twenty bytes after them are not touched.
+TEST(GridColumnWidths, StoredInTheContestRecordAtTheirOffsets) {
+  std::array<uint8_t, kContestRecordSize> pattern{};
+  for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(i * 7 + 1);
+  auto record = ContestRecord::FromBytes(pattern);
+  ASSERT_TRUE(record);
+  GridColumnWidths widths{};
+  for (int c = 0; c < contest::kGridColumns; ++c) widths[c] = static_cast<int16_t>(40 + c);
+  widths[9] = 300;
+  StoreGridColumnWidths(*record, widths);
+  const auto& bytes = record->Bytes();
+  EXPECT_EQ(bytes[301], 40);
+  EXPECT_EQ(bytes[302], 0);
+  EXPECT_EQ(bytes[319], 300 & 0xFF);
+  EXPECT_EQ(bytes[320], 300 >> 8);
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (i < 301 || i > 320) {
+      EXPECT_EQ(bytes[i], pattern[i]) << "byte " << i;
+    }
+  }
+  EXPECT_EQ(StoredGridColumnWidths(*record), widths);
+  // A record created before any width was saved stores none.
+  EXPECT_EQ(StoredGridColumnWidths(ContestRecord{}), GridColumnWidths{});
+}
+
+TEST(GridColumnWidths, StoredWidthOnlyForAShownColumnAndWithinReason) {
+  struct Case {
+    int own;
+    int16_t stored;
+    int width;
+  } cases[] = {
+      {96, 0, 96},      // nothing stored
+      {96, 150, 150},   // stored
+      {0, 150, 0},      // the contest has no such column: hidden whatever is stored
+      {96, 7, 96},      // too narrow to grab again
+      {96, 8, 8},       // narrow, but still there
+      {96, -20, 96},    // not a width
+      {96, 4000, 4000}, // wide
+      {96, 4001, 96},   // wider than any screen
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GridColumnWidth(c.own, c.stored), c.width) << c.own << " " << c.stored;
+  }
+}
+
 // ---- Sort entries, modes, band picker -------------------------------------------------------
 
 std::vector<std::string> Captions(const std::vector<QsoSortEntry>& entries) {

@@ -3,6 +3,8 @@
 // (F3), and the age overview (F11).
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <set>
@@ -94,6 +96,66 @@ TEST_F(QsoCorrectionWindowsTest, F12ListEnterEditsAQsoAndTheScoreFollows) {
     EXPECT_FALSE(AnyContains(GridLines(w), "I12"));
     EXPECT_EQ(Focused(), w->Field(EntryField::kCall));
   });
+}
+
+// Widths dragged in the grid or in a QSO list hold for both, across F5/Esc and the next list,
+// and are stored with the contest as the window closes; the next opening starts with them.
+TEST_F(QsoCorrectionWindowsTest, ColumnWidthsOfTheGridAndTheListsAreStoredWithTheContest) {
+  int own_call_width = 0;
+  int list_number_width = 0;
+  int list_call_width = 0;
+  RunLogging([&](TContestLogStd* w) {
+    LogQso(w, QStringLiteral("DL1XYZ"), QStringLiteral("I05"));
+    QTableWidget* grid = w->Grid()->Grid();
+    own_call_width = grid->columnWidth(2);
+    grid->horizontalHeader()->resizeSection(0, 37);
+    // Into the grid and back redraws its heading; the dragged width stays.
+    QTest::keyClick(Focused(), Qt::Key_F5);
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    EXPECT_EQ(grid->columnWidth(0), 37);
+    OnModal<TKorrekturstd>([&](TKorrekturstd* list) {
+      QTableWidget* g = list->Grid()->Grid();
+      list_number_width = g->columnWidth(0);
+      list_call_width = g->columnWidth(2);
+      g->horizontalHeader()->resizeSection(2, 211);
+      QTest::keyClick(g, Qt::Key_Escape);
+    });
+    QTest::keyClick(Focused(), Qt::Key_F12);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(grid->columnWidth(2), 211);
+    EXPECT_EQ(grid->columnWidth(0), 37);
+    // The next list opens with them.
+    OnModal<TKorrekturstd>([&](TKorrekturstd* list) {
+      EXPECT_EQ(list->Grid()->Grid()->columnWidth(2), 211);
+      QTest::keyClick(list->Grid()->Grid(), Qt::Key_Escape);
+    });
+    QTest::keyClick(Focused(), Qt::Key_F12);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  });
+  EXPECT_EQ(list_number_width, 37);
+  EXPECT_EQ(list_call_width, own_call_width);
+  // In the contest file, not only in the window's copy.
+  FileObject* contests = module_->contests();
+  ASSERT_TRUE(contests->ReadRecordNumber(contests->current_record()).ok());
+  auto stored = ContestRecord::FromBytes(contests->work_buffer());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->Get(contest::kGridColumnWidth, 1), 37);
+  EXPECT_EQ(stored->Get(contest::kGridColumnWidth, 3), 211);
+  // 'I' names no extra column: seven cells, the last three columns are not the contest's.
+  for (int c = 8; c <= 10; ++c) EXPECT_EQ(stored->Get(contest::kGridColumnWidth, c), 0) << c;
+
+  bool reopened = false;
+  OnModal<TContestLogStd>([&](TContestLogStd* w) {
+    QTableWidget* grid = w->Grid()->Grid();
+    EXPECT_EQ(grid->columnWidth(0), 37);
+    EXPECT_EQ(grid->columnWidth(2), 211);
+    EXPECT_EQ(grid->columnWidth(1), stored->Get(contest::kGridColumnWidth, 2));
+    EXPECT_TRUE(grid->isColumnHidden(8));
+    reopened = true;
+    w->close();
+  });
+  EXPECT_TRUE(ShowContestLog(*module_, stored->Get(contest::kContestNumber)));
+  EXPECT_TRUE(reopened);
 }
 
 TEST_F(QsoCorrectionWindowsTest, DelInTheListAsksAndDeletes) {
