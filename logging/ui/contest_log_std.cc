@@ -39,10 +39,22 @@ QString Lang(std::string_view german, std::string_view english) {
   return FromWindows1252(LanguageText(german, english));
 }
 
+// Texts and names are set only when they change: each accessible name set tells the screen
+// reader about it, and the score area has about 140 labels to set on every keystroke.
+void SetText(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+}
+
+void SetAccessibleName(QWidget* widget, const QString& name) {
+  if (widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
 // A label that names a figure for a screen reader as its caption and value.
 void Expose(QLabel* label, const QString& name) {
-  label->setAccessibleName(name);
-  label->setAccessibleDescription(label->text());
+  SetAccessibleName(label, name);
+  if (label->accessibleDescription() != label->text()) {
+    label->setAccessibleDescription(label->text());
+  }
 }
 
 // Sets a style sheet only when it differs: every new style sheet polishes the widget again,
@@ -332,6 +344,7 @@ void TContestLogStd::BuildScoreArea(QWidget* area) {
       cell->setMinimumHeight(QFontMetrics(small).height());
       cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       matrix_[r][c] = cell;
+      matrix_names_[r][c] = QStringLiteral("Multi %1.%2: ").arg(r + 1).arg(c + 1);
       matrix->addWidget(cell, r, c);
     }
   }
@@ -412,8 +425,33 @@ void TContestLogStd::ShowLastQso() {
 
 void TContestLogStd::Apply(const EntryView& v) {
   filling_ = true;
+  // Stand-in labels show the value of a field that is not editable; its caption stays above it.
+  auto stand_in = [](QLabel* label, const std::string& text, const QString& name) {
+    SetText(label, FromWindows1252(text));
+    label->setVisible(!text.empty());
+    SetAccessibleName(label, name);
+  };
+  stand_in(lRSTs1_, v.lRSTs1, QStringLiteral("RSTs"));
+  stand_in(lRSTs2_, v.lRSTs2, Lang("Gesendeter Austausch", "Sent exchange"));
+  stand_in(lRSTr1_, v.lRSTr1, QStringLiteral("RSTr"));
+  stand_in(lDatum_, v.lDatum, Lang("Datum", "Date"));
+  stand_in(lZeit_, v.lZeit, QStringLiteral("UTC"));
+  const struct {
+    EntryField field;
+    QLabel* label;
+    const std::string& text;
+    QString caption;
+  } stand_ins[] = {{EntryField::kRSTs1, lRSTs1_, v.lRSTs1, QStringLiteral("RSTs")},
+                   {EntryField::kRSTr1, lRSTr1_, v.lRSTr1, QStringLiteral("RSTr")},
+                   {EntryField::kDatum, lDatum_, v.lDatum, Lang("Datum", "Date")},
+                   {EntryField::kZeit, lZeit_, v.lZeit, QStringLiteral("UTC")}};
+  // Each caption gets its final text and visibility at once, and texts are set only when they
+  // change: a caption hidden and shown again, or one whose text changes, lays the window out
+  // anew, which on every keystroke would cost a frame. (Qt passes over a visibility that does
+  // not change.)
   for (size_t i = 0; i < kEntryFieldCount; ++i) {
     TqvEdit* edit = edits_[i];
+    const EntryField field = static_cast<EntryField>(i);
     const bool shown = v.editable[i];
     edit->setVisible(shown);
     const QString text = Q(v.fields.text[i]);
@@ -422,56 +460,38 @@ void TContestLogStd::Apply(const EntryView& v) {
       edit->setText(text);
       edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
     }
-    const QString caption = Q(v.captions[i]);
-    captions_[i]->setText(caption);
-    captions_[i]->setVisible(shown && !caption.isEmpty());
-    QString name = caption;
+    QString caption = Q(v.captions[i]);
+    bool caption_shown = shown && !caption.isEmpty();
+    QWidget* buddy = edit;
+    for (const auto& in : stand_ins) {
+      if (in.field == field && !shown && !in.text.empty()) {
+        caption = in.caption;
+        caption_shown = true;
+        buddy = in.label;
+      }
+    }
+    SetText(captions_[i], caption);
+    captions_[i]->setVisible(caption_shown);
+    if (captions_[i]->buddy() != buddy) captions_[i]->setBuddy(buddy);
+    QString name = Q(v.captions[i]);
     name.remove(QLatin1Char('&'));
-    const EntryField field = static_cast<EntryField>(i);
     if (name.isEmpty()) {
       name = field == EntryField::kMode ? QStringLiteral("Mode")
                                         : QString::fromLatin1(ControlName(field).data(),
                                                               ControlName(field).size());
     }
-    edit->setAccessibleName(name);
+    SetAccessibleName(edit, name);
   }
-  auto stand_in = [](QLabel* label, const std::string& text, const QString& name) {
-    label->setText(FromWindows1252(text));
-    label->setVisible(!text.empty());
-    label->setAccessibleName(name);
-  };
-  stand_in(lRSTs1_, v.lRSTs1, QStringLiteral("RSTs"));
-  stand_in(lRSTs2_, v.lRSTs2, Lang("Gesendeter Austausch", "Sent exchange"));
-  stand_in(lRSTr1_, v.lRSTr1, QStringLiteral("RSTr"));
-  stand_in(lDatum_, v.lDatum, Lang("Datum", "Date"));
-  stand_in(lZeit_, v.lZeit, QStringLiteral("UTC"));
-  // A stand-in label shows where its field is hidden: its caption stays above it.
-  const std::pair<EntryField, QLabel*> stand_ins[] = {{EntryField::kRSTs1, lRSTs1_},
-                                                     {EntryField::kRSTr1, lRSTr1_},
-                                                     {EntryField::kDatum, lDatum_},
-                                                     {EntryField::kZeit, lZeit_}};
-  const QString stand_in_caption[] = {QStringLiteral("RSTs"), QStringLiteral("RSTr"),
-                                      Lang("Datum", "Date"), QStringLiteral("UTC")};
-  for (size_t k = 0; k < 4; ++k) {
-    QLabel* cap = captions_[Index(stand_ins[k].first)];
-    if (!v.editable[Index(stand_ins[k].first)] && stand_ins[k].second->isVisibleTo(this)) {
-      cap->setText(stand_in_caption[k]);
-      cap->setBuddy(stand_ins[k].second);
-      cap->setVisible(true);
-    } else {
-      cap->setBuddy(edits_[Index(stand_ins[k].first)]);
-    }
-  }
-  lNummer_->setText(QStringLiteral("QSO ") + Q(v.lNummer));
-  lband_->setText(QStringLiteral("Band: ") + Q(v.lband));
-  lMode_->setText(QStringLiteral("Mode: ") + Q(v.lMode));
+  SetText(lNummer_, QStringLiteral("QSO ") + Q(v.lNummer));
+  SetText(lband_, QStringLiteral("Band: ") + Q(v.lband));
+  SetText(lMode_, QStringLiteral("Mode: ") + Q(v.lMode));
   // The '&' marks Alt+Q, which the window handles itself.
-  lQSLs_->setText(QString(Q(v.lQSLs)).remove(QLatin1Char('&')));
-  lQSLs_->setAccessibleName(lQSLs_->text());
-  lcallname_->setText(Q(v.lcallname));
-  lcallname_->setAccessibleName(QStringLiteral("QSO-Partner: ") + Q(v.lcallname));
-  lenter_->setText(Q(v.lenter).toHtmlEscaped());
-  lenter_->setAccessibleName(Q(v.lenter));
+  SetText(lQSLs_, QString(Q(v.lQSLs)).remove(QLatin1Char('&')));
+  SetAccessibleName(lQSLs_, lQSLs_->text());
+  SetText(lcallname_, Q(v.lcallname));
+  SetAccessibleName(lcallname_, QStringLiteral("QSO-Partner: ") + Q(v.lcallname));
+  SetText(lenter_, Q(v.lenter).toHtmlEscaped());
+  SetAccessibleName(lenter_, Q(v.lenter));
   btnBand_->setVisible(v.btnBand_visible);
   btnMode_->setVisible(v.btnMode_visible);
   btnNameqth_->setVisible(v.btnNameqth_visible);
@@ -486,37 +506,42 @@ void TContestLogStd::ShowScore() {
   const ScoreView s = session_->ShowScore();
   const ScoreFigure* figures[3] = {&s.points, &s.multi, &s.qsos};
   for (int i = 0; i < 3; ++i) {
-    figure_caption_[i]->setText(Q(figures[i]->caption));
-    figure_value_[i]->setText(Q(TrimBlanks(figures[i]->value)));
-    figure_caption_[i]->setBuddy(figure_value_[i]);
-    figure_caption_[i]->setAccessibleName(figure_caption_[i]->text());
+    SetText(figure_caption_[i], Q(figures[i]->caption));
+    SetText(figure_value_[i], Q(TrimBlanks(figures[i]->value)));
+    if (figure_caption_[i]->buddy() != figure_value_[i]) {
+      figure_caption_[i]->setBuddy(figure_value_[i]);
+    }
+    SetAccessibleName(figure_caption_[i], figure_caption_[i]->text());
     Expose(figure_value_[i], Q(figures[i]->caption) + QStringLiteral(": ") +
                                  Q(std::string(TrimBlanks(figures[i]->value))));
   }
-  const QString row_names[4] = {QStringLiteral("Band"), QStringLiteral("QSO"),
-                                QStringLiteral("Multi"), Lang("Punkte", "Points")};
+  const QString row_names[4] = {QStringLiteral("Band "), QStringLiteral("QSO "),
+                                QStringLiteral("Multi "), Lang("Punkte ", "Points ")};
+  static const QString kCurrentBand =
+      QStringLiteral("background: yellow; color: black; padding: 0 3px");
+  static const QString kOtherBand =
+      QStringLiteral("background: silver; color: black; padding: 0 3px");
   for (int c = 0; c < kBandTableColumns; ++c) {
     const BandColumn& col = s.columns[c];
-    const QString texts[4] = {Q(col.caption), Q(std::string(TrimBlanks(col.qso))),
+    const QString caption = Q(col.caption);
+    const QString texts[4] = {caption, Q(std::string(TrimBlanks(col.qso))),
                               Q(std::string(TrimBlanks(col.multi))),
                               Q(std::string(TrimBlanks(col.points)))};
-    const QString colour = col.current ? QStringLiteral("yellow") : QStringLiteral("silver");
     for (int r = 0; r < 4; ++r) {
       QLabel* cell = band_cells_[r][c];
-      cell->setText(texts[r]);
+      SetText(cell, texts[r]);
       cell->setVisible(col.visible && (r != 2 || col.multi_visible));
-      Restyle(cell, QStringLiteral("background: %1; color: black; padding: 0 3px").arg(colour));
-      cell->setAccessibleName(row_names[r] + QStringLiteral(" ") + Q(col.caption) +
-                              QStringLiteral(": ") + texts[r]);
+      Restyle(cell, col.current ? kCurrentBand : kOtherBand);
+      SetAccessibleName(cell, row_names[r] + caption + QStringLiteral(": ") + texts[r]);
     }
   }
   band_row_caption_[2]->setVisible(s.multi_row_visible);
-  lTotalQso_->setText(Q(s.total_qso_text));
-  lTotalMulti_->setText(Q(s.total_multi_text));
+  SetText(lTotalQso_, Q(s.total_qso_text));
+  SetText(lTotalMulti_, Q(s.total_multi_text));
   lTotalMulti_->setVisible(s.total_multi_visible);
-  lTotalPoints_->setText(Q(s.total_points_text));
+  SetText(lTotalPoints_, Q(s.total_points_text));
   lTotalPoints_->setVisible(s.total_points_visible);
-  lScore_->setText(Q(std::string(TrimBlanks(s.score_text))));
+  SetText(lScore_, Q(std::string(TrimBlanks(s.score_text))));
   lScore_->setVisible(s.score_visible);
   Expose(lTotalQso_, Lang("Gesamt QSO", "Total QSOs") + QStringLiteral(": ") + lTotalQso_->text());
   Expose(lTotalMulti_, Lang("Gesamt Multi", "Total multipliers") + QStringLiteral(": ") +
@@ -526,27 +551,35 @@ void TContestLogStd::ShowScore() {
   Expose(lScore_, Lang("Ergebnis", "Score") + QStringLiteral(": ") + lScore_->text());
 
   matrix_area_->setVisible(s.matrix_visible);
+  static const QString kGrey = QStringLiteral("color: grey");
+  static const QString kRed = QStringLiteral("color: red");
+  static const QString kGreen = QStringLiteral("color: green");
+  const QString is_new = Lang(" neu", " new");
+  const QString repeated = Lang(" wiederholt", " repeated");
   for (int r = 0; r < kMatrixRows; ++r) {
     for (int c = 0; c < kMatrixColumns; ++c) {
       const korvelant::MatrixCell& m = s.matrix[r][c];
       QLabel* cell = matrix_[r][c];
-      cell->setText(Q(m.text));
+      const QString text = Q(m.text);
+      SetText(cell, text);
       QFont f = cell->font();
       f.setBold(m.bold);
       f.setUnderline(m.underlined);
       if (f != cell->font()) cell->setFont(f);
-      QString colour = QStringLiteral("grey");
-      QString state;
+      const QString* style = &kGrey;
+      const QString* state = nullptr;
       if (m.has_value && m.state == MultiplierState::kNew) {
-        colour = QStringLiteral("red");
-        state = Lang(" neu", " new");
+        style = &kRed;
+        state = &is_new;
       } else if (m.has_value && m.state == MultiplierState::kRepeated) {
-        colour = QStringLiteral("green");
-        state = Lang(" wiederholt", " repeated");
+        style = &kGreen;
+        state = &repeated;
       }
-      Restyle(cell, QStringLiteral("color: %1").arg(colour));
-      cell->setAccessibleName(QStringLiteral("Multi %1.%2: ").arg(r + 1).arg(c + 1) + Q(m.text) +
-                              state);
+      Restyle(cell, *style);
+      // "Multi row.column: " + text + state.
+      QString name = matrix_names_[r][c] + text;
+      if (state) name += *state;
+      SetAccessibleName(cell, name);
     }
   }
 }
@@ -576,10 +609,8 @@ void TContestLogStd::Typed(EntryField field, const QString& text) {
 
 void TContestLogStd::EnterIn(EntryField field) {
   const EntryView view = session_->LeaveField(field, true);
-  if (view.outcome == EntryOutcome::kSaved) {
-    grid_->Refresh();
-    ShowLastQso();
-  }
+  // The grid moves to the new QSO, reading the last page once.
+  if (view.outcome == EntryOutcome::kSaved) ShowLastQso();
   Apply(view);
   FocusField(view.focus);
 }
@@ -674,10 +705,7 @@ void TContestLogStd::btnAdifImportClick() {
   clock_timer_.stop();
   TFormadifimport form(*session_, this);
   form.exec();
-  if (form.result()) {
-    grid_->Refresh();
-    ShowLastQso();
-  }
+  if (form.result()) ShowLastQso();
   const EntryView view = session_->View();
   Apply(view);
   Tick();

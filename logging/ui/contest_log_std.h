@@ -155,6 +155,8 @@ class TContestLogStd : public QDialog {
   QLabel* lScore_ = nullptr;
   QWidget* matrix_area_ = nullptr;
   std::array<std::array<QLabel*, kLogMatrixColumns>, kLogMatrixRows> matrix_{};
+  // The fixed start of each matrix cell's accessible name: "Multi row.column: ".
+  std::array<std::array<QString, kLogMatrixColumns>, kLogMatrixRows> matrix_names_;
   TqvBrow* grid_ = nullptr;
   QPushButton* btnClear_ = nullptr;
   QPushButton* btnMode_ = nullptr;
