@@ -6,9 +6,11 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 
+#include "base/language.h"
 #include "controls/text_convert.h"
 
 namespace korvelant {
@@ -43,6 +45,9 @@ bool QtDialogs::AskYesNo(std::string_view text, std::string_view caption) {
       QMessageBox::Question,
       caption.empty() ? QApplication::applicationDisplayName() : FromWindows1252(caption),
       FromWindows1252(text), QMessageBox::Yes | QMessageBox::No);
+  // The answers in the language of the question (Qt's own texts are English).
+  box.button(QMessageBox::Yes)->setText(FromWindows1252(LanguageText("&Ja", "&Yes")));
+  box.button(QMessageBox::No)->setText(FromWindows1252(LanguageText("&Nein", "&No")));
   box.setDefaultButton(QMessageBox::Yes);
   return Exec(box) == QMessageBox::Yes;
 }

@@ -644,6 +644,8 @@ QString TContestLogStd::ChooseAtLabel(QLabel* label, const QString& title,
   dialog.setComboBoxEditable(false);
   dialog.setTextValue(names.value(current));
   dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+  dialog.setOkButtonText(Lang("OK", "OK"));
+  dialog.setCancelButtonText(Lang("Abbrechen", "Cancel"));
   dialog.setAccessibleName(title);
   dialog.adjustSize();
   QPoint at = label->mapToGlobal(QPoint(0, label->height()));

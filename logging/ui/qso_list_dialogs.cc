@@ -1,8 +1,11 @@
 #include "logging/ui/qso_list_dialogs.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/language.h"
@@ -80,6 +83,21 @@ Tstdband::Tstdband(const ContestDefinition& definition, BandCode current, QWidge
   for (char band : bands_) lbBand_->addItem(FromWindows1252(BandName(band)));
   if (!bands_.empty()) lbBand_->setCurrentRow(choice.selected);
   outer->addWidget(lbBand_);
+  // The keys as buttons, each naming its key, for a mouse user.
+  auto* buttons = new QHBoxLayout;
+  auto* take = new QPushButton(Lang("\xDC" "bernehmen [ET]", "Take [Enter]"), this);
+  auto* cancel = new QPushButton(Lang("Abbrechen [Esc]", "Cancel [Esc]"), this);
+  for (QPushButton* b : {take, cancel}) {
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    buttons->addWidget(b);
+  }
+  outer->addLayout(buttons);
+  connect(take, &QPushButton::clicked, this, [this] { Take(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // As high as the contest's bands need (up to a screenful), no higher.
+  const int rows = std::max(1, std::min(lbBand_->count(), 16));
+  lbBand_->setFixedHeight(lbBand_->sizeHintForRow(0) * rows + 2 * lbBand_->frameWidth() + 4);
   connect(lbBand_, &QListWidget::itemDoubleClicked, this, [this] { Take(); });
   lbBand_->installEventFilter(this);
   lbBand_->setFocus();

@@ -250,6 +250,7 @@ TEST_F(QsoCorrectionWindowsTest, F4SearchesACallAndF3ListsABand) {
 
     OnModal<Tstdband>([&](Tstdband* picker) {
       ExpectAllNamed(picker, "band picker");
+      EXPECT_FALSE(SaveScreenshot(picker, QStringLiteral("band_picker_de")).isEmpty());
       EXPECT_EQ(picker->List()->currentItem()->text(),
                 FromWindows1252(BandName(w->session().current_band())));
       OnModal<TKorrekturstd>([&](TKorrekturstd* list) {
@@ -368,6 +369,7 @@ TEST_F(QsoCorrectionWindowsTest, BandListOpensAtItsLabel) {
       ASSERT_NE(list, nullptr);
       ASSERT_NE(list, w);
       opened = list->pos();
+      EXPECT_FALSE(SaveScreenshot(list, QStringLiteral("band_list_de")).isEmpty());
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
