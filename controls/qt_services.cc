@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -50,6 +52,25 @@ bool QtDialogs::AskYesNo(std::string_view text, std::string_view caption) {
   box.button(QMessageBox::No)->setText(FromWindows1252(LanguageText("&Nein", "&No")));
   box.setDefaultButton(QMessageBox::Yes);
   return Exec(box) == QMessageBox::Yes;
+}
+
+bool UseQtTranslation(bool german) {
+  static QTranslator* translator = nullptr;
+  if (translator) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    translator = nullptr;
+  }
+  if (!german) return true;
+  auto* loaded = new QTranslator;
+  if (!loaded->load(QStringLiteral("qtbase_de"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(loaded)) {
+    delete loaded;
+    return false;
+  }
+  translator = loaded;
+  return true;
 }
 
 bool QtShell::Open(std::string_view target) {

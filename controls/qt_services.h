@@ -31,6 +31,12 @@ class QtShell : public Shell {
   std::string Execute(std::string_view program, const std::vector<std::string>& arguments) override;
 };
 
+// Qt's own texts (the buttons and captions of the file, print and message dialogs) in the
+// interface language: with `german`, Qt's German translation is installed into the application
+// (when the system has it; Debian's qt6-translations-l10n), otherwise it is removed again.
+// Returns whether Qt's texts are now in the asked language.
+bool UseQtTranslation(bool german);
+
 // A print surface on a QPrinter: the system printer, or a PDF file when the printer's output
 // file name is set.
 class QtPrintSurface : public PrintSurface {

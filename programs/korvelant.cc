@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "app/contest_brow.h"
+#include "base/language.h"
 #include "module/contest_module.h"
 #include "controls/qt_services.h"
 #include "controls/text_convert.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     case StartOutcome::kRunning:
       break;
   }
+  // Qt's dialogs speak the language the module speaks.
+  (void)UseQtTranslation(IsGermanInterface());
   int result = 0;
   {
     TContestBrow window(module);

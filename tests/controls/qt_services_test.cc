@@ -1,8 +1,10 @@
-// The suite's message boxes on Qt: a question answers in the language it asks in.
+// The suite's message boxes on Qt: a question answers in the language it asks in, and Qt's own
+// texts follow the interface language.
 #include "controls/qt_services.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -38,6 +40,17 @@ TEST(QtDialogs, AQuestionsButtonsSpeakTheInterfaceLanguage) {
     EXPECT_EQ(yes, QString::fromLatin1(c.yes));
     EXPECT_EQ(no, QString::fromLatin1(c.no));
   }
+}
+
+// The standard buttons of Qt's file, print and message dialogs take their texts from here.
+TEST(QtTranslation, QtsOwnTextsFollowTheInterfaceLanguage) {
+  ASSERT_TRUE(UseQtTranslation(true)) << "Qt's German texts (qt6-translations-l10n) are missing";
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Speichern"));
+  // Asked twice, it is still installed once.
+  ASSERT_TRUE(UseQtTranslation(true));
+  EXPECT_TRUE(UseQtTranslation(false));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "base/date_time.h"
 #include "base/dialogs.h"
 #include "base/language.h"
+#include "controls/qt_services.h"
 #include "config/contest_record.h"
 #include "config/ui/eing_contest_std.h"
 #include "controls/text_convert.h"
@@ -219,13 +221,20 @@ TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughThe
 
       // The open dialog lists ADIF files in either case; the chosen file's name stands beside
       // the button.
+      // With Qt's German texts, as the program installs them for a German interface.
+      ASSERT_TRUE(UseQtTranslation(true));
       OnModal<QFileDialog>([&](QFileDialog* d) {
         EXPECT_EQ(d->nameFilters(),
                   QStringList{QStringLiteral("ADIF-Datei (*.adi *.ADI *.adif *.ADIF)")});
+        QStringList buttons;
+        for (QPushButton* b : d->findChildren<QPushButton*>()) buttons << b->text();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Abbrechen"))) << buttons.join(',').toStdString();
         d->selectFile(QString::fromStdString(adif_));
+        EXPECT_FALSE(SaveScreenshot(d, QStringLiteral("adif_file_dialog_de")).isEmpty());
         QMetaObject::invokeMethod(d, "accept");
       });
       f->FileButton()->click();
+      UseQtTranslation(false);
       EXPECT_TRUE(f->FileLabel()->text().endsWith(QStringLiteral("other.adi")));
       EXPECT_EQ(Items(f->TagList()),
                 (QStringList{"CALL", "QSO_DATE", "TIME_ON", "FREQ", "MODE", "RST_SENT", "RST_RCVD",
