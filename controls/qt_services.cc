@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 #include <QUrl>
 
 #include "base/language.h"

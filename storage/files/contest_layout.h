@@ -122,13 +122,13 @@ inline constexpr FlagField kStartPr{292};
 inline constexpr FlagField kBandAuto{293};
 inline constexpr TextField kOwnPostcode{294, 5};
 inline constexpr FlagField kPartyAnswer{300};
-inline constexpr FlagField kUsesEvaluationRecord{369};
 // The widths of the ten columns of the QSO grids (the logging window's grid and its QSO lists
 // show the same columns), saved when a grid window closes. Zero, as in a record created before
 // the widths were first saved, means "not stored": the grid takes its own width.
 inline constexpr int kGridColumns = 10;
 inline constexpr FieldList<I16Field, kGridColumns> kGridColumnWidth =
     SpacedFields<I16Field, kGridColumns>(I16Field{301}, 2);
+inline constexpr FlagField kUsesEvaluationRecord{369};
 // The own LDK holds at most 3 characters. A longer text is refused (the set returns false and the
 // field keeps its value), so that a caller can tell the user instead of storing a different,
 // shortened district code.
