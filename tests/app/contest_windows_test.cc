@@ -12,6 +12,7 @@
 #include "app/contest_brow.h"
 #include "app/contest_config.h"
 #include "modal_window.h"
+#include "module_window_test.h"
 #include "module/contest_list.h"
 #include "config/contest_config_storage.h"
 #include "module/contest_module.h"
@@ -53,29 +54,8 @@ void FillAndClose(TEingContestStd* d, const QString& screenshot = QString()) {
   }
 }
 
-class ContestWindowsTest : public ::testing::Test {
+class ContestWindowsTest : public ModuleWindowTest {
  protected:
-  ContestWindowsTest()
-      : clock_(FixedClock::At(2026, 9, 1, 12)),
-        clock_scope_(&clock_),
-        dialogs_(true),
-        dialog_scope_(&dialogs_),
-        language_(kLanguageGerman) {}
-
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kvwin-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl + "/";
-    module_ = std::make_unique<ContestModule>(dir_);
-    ASSERT_EQ(module_->Start(), StartOutcome::kRunning);
-    // A fresh suite record speaks English; the tests below read the German texts.
-    SetInterfaceLanguage(kLanguageGerman);
-  }
-  void TearDown() override {
-    module_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-
   std::vector<std::string> ListLines(TContestBrow& window) {
     std::vector<std::string> lines;
     for (const BrowseRow& row : window.Brow()->Browser()->Rows()) lines.push_back(row.text);
@@ -87,14 +67,6 @@ class ContestWindowsTest : public ::testing::Test {
     EXPECT_TRUE(file->CountRecords(&n).ok());
     return n;
   }
-
-  FixedClock clock_;
-  ScopedClock clock_scope_;
-  ScriptedDialogs dialogs_;
-  ScopedDialogs dialog_scope_;
-  ScopedInterfaceLanguage language_;
-  std::string dir_;
-  std::unique_ptr<ContestModule> module_;
 };
 
 TEST_F(ContestWindowsTest, FirstStartCreatesAContestThroughTheDialogAndListsIt) {

@@ -23,6 +23,7 @@
 #include "logging/ui/contest_log_std.h"
 #include "module/contest_list.h"
 #include "modal_window.h"
+#include "module_window_test.h"
 #include "module/contest_module.h"
 #include "storage/files/module_files.h"
 #include "suite/settings_store.h"
@@ -78,27 +79,9 @@ inline void LogQso(TContestLogStd* w, const QString& call, const QString& dok) {
   ASSERT_NE(w->NumberLabel()->text(), number) << "the QSO was not saved";
 }
 
-class ContestLogStdTest : public ::testing::Test {
+class ContestLogStdTest : public ModuleWindowTest {
  protected:
-  ContestLogStdTest()
-      : clock_(FixedClock::At(2026, 9, 1, 12, 30)),
-        clock_scope_(&clock_),
-        dialogs_(true),
-        dialog_scope_(&dialogs_),
-        language_(kLanguageGerman) {}
-
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kvlog-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl + "/";
-    module_ = std::make_unique<ContestModule>(dir_);
-    ASSERT_EQ(module_->Start(), StartOutcome::kRunning);
-    SetInterfaceLanguage(kLanguageGerman);
-  }
-  void TearDown() override {
-    module_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  ContestLogStdTest() : ModuleWindowTest(FixedClock::At(2026, 9, 1, 12, 30)) {}
 
   // A new contest of the edition's type, stored through the configuration dialog, then the
   // logging window for it with `handle` running inside.
@@ -115,14 +98,6 @@ class ContestLogStdTest : public ::testing::Test {
     EXPECT_TRUE(ShowContestLog(*module_, c->Get(contest::kContestNumber)));
     EXPECT_TRUE(ran);
   }
-
-  FixedClock clock_;
-  ScopedClock clock_scope_;
-  ScriptedDialogs dialogs_;
-  ScopedDialogs dialog_scope_;
-  ScopedInterfaceLanguage language_;
-  std::string dir_;
-  std::unique_ptr<ContestModule> module_;
 };
 
 }  // namespace korvelant

@@ -16,6 +16,7 @@
 #include "base/language.h"
 #include "config/ui/eing_contest_std.h"
 #include "module/contest_module.h"
+#include "module_window_test.h"
 #include "screenshot.h"
 #include "stored_output.h"
 #include "window_helpers.h"
@@ -35,36 +36,7 @@ std::string FileBytes(const std::string& path) {
   return s.str();
 }
 
-class OutputMenuWindowTest : public ::testing::Test {
- protected:
-  OutputMenuWindowTest()
-      : clock_(FixedClock::At(2026, 9, 1, 12)),
-        clock_scope_(&clock_),
-        dialogs_(true),
-        dialog_scope_(&dialogs_),
-        language_(kLanguageGerman) {}
-
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kvmenu-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl + "/";
-    module_ = std::make_unique<ContestModule>(dir_);
-    ASSERT_EQ(module_->Start(), StartOutcome::kRunning);
-    SetInterfaceLanguage(kLanguageGerman);
-  }
-  void TearDown() override {
-    module_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-
-  FixedClock clock_;
-  ScopedClock clock_scope_;
-  ScriptedDialogs dialogs_;
-  ScopedDialogs dialog_scope_;
-  ScopedInterfaceLanguage language_;
-  std::string dir_;
-  std::unique_ptr<ContestModule> module_;
-};
+class OutputMenuWindowTest : public ModuleWindowTest {};
 
 TEST_F(OutputMenuWindowTest, TheMenuOffersTheContestsOutputsAndWritesTheChosenFile) {
   const std::string target = dir_ + "nordsee.csv";
