@@ -30,6 +30,7 @@
 #include "logging/qso_record.h"
 #include "logging/ui/contest_log_std.h"
 #include "modal_window.h"
+#include "module_window_test.h"
 #include "module/contest_module.h"
 #include "screenshot.h"
 #include "storage/files/qso_log_file.h"
@@ -137,28 +138,14 @@ constexpr char kOtherLogbook[] =
     "<call:6>DL4DDD <qso_date:8>20260901 <time_on:4>1223 <band:3>80m <mode:2>FM "
     "<srx_string:3>I08 <eor>\n";
 
-class FormAdifImportTest : public ::testing::Test {
+class FormAdifImportTest : public ModuleWindowTest {
  protected:
-  FormAdifImportTest()
-      : clock_(FixedClock::At(2026, 9, 1, 12, 30)),
-        clock_scope_(&clock_),
-        dialogs_(true),
-        dialog_scope_(&dialogs_),
-        language_(kLanguageGerman) {}
+  FormAdifImportTest() : ModuleWindowTest(FixedClock::At(2026, 9, 1, 12, 30)) {}
 
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kvadifui-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl + "/";
-    module_ = std::make_unique<ContestModule>(dir_);
-    ASSERT_EQ(module_->Start(), StartOutcome::kRunning);
-    SetInterfaceLanguage(kLanguageGerman);
+    ModuleWindowTest::SetUp();
     adif_ = dir_ + "other.adi";
     std::ofstream(adif_, std::ios::binary) << kOtherLogbook;
-  }
-  void TearDown() override {
-    module_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // The logging window of a new contest with `handle` running inside.
@@ -181,15 +168,8 @@ class FormAdifImportTest : public ::testing::Test {
     EXPECT_TRUE(ran);
   }
 
-  FixedClock clock_;
-  ScopedClock clock_scope_;
-  ScriptedDialogs dialogs_;
-  ScopedDialogs dialog_scope_;
-  ScopedInterfaceLanguage language_;
-  std::string dir_;
   std::string adif_;
   int32_t contest_number_ = 0;
-  std::unique_ptr<ContestModule> module_;
 };
 
 TEST_F(FormAdifImportTest, ButtonOpensTheDialogAKeyboardMappingImportsThroughTheEntryCycle) {
