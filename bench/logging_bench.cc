@@ -21,6 +21,7 @@
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "bench/bench_support.h"
+#include "bench/qso_log_fill.h"
 #include "bench/qso_workload.h"
 #include "bench/sqlite_peer.h"
 #include "catalogue/contest_catalogue.h"
@@ -62,18 +63,7 @@ void Require(const FileStatus& s, const char* what) {
 // logged), then flushes once.
 void FillIsam(const std::string& dir, const std::vector<Record>& records,
               const std::vector<std::string>& book_calls) {
-  FileDefinition log_def = QsoLogDefinition(kContestNumber);
-  log_def.flush_after_write = false;
-  FileObject* log = nullptr;
-  Require(AcquireDefinedFile(dir, log_def, &log), "open log");
-  for (const Record& r : records) {
-    log->ClearBuffer();
-    std::copy(r.begin(), r.end(), log->buffer());
-    PutI32(log->buffer() + 4, 0);
-    Require(log->InsertCurrent(), "insert");
-  }
-  Require(log->Flush(), "flush log");
-  Require(ReleaseFile(log), "close log");
+  FillQsoLog("logging bench", dir, kContestNumber, records);
 
   FileDefinition book_def = CallBookFileDefinition();
   book_def.flush_after_write = false;

@@ -76,12 +76,6 @@ namespace {
 constexpr int kContest = 1;
 constexpr int kSqliteCacheKib = 64 * 1024;
 
-double ThreadCpuMs() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
 [[noreturn]] void Fail(const char* what, int error) {
   std::fprintf(stderr, "renumber_bench: %s failed with %d\n", what, error);
   std::exit(1);

@@ -20,6 +20,7 @@
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "bench/bench_support.h"
+#include "bench/qso_log_fill.h"
 #include "bench/qso_workload.h"
 #include "catalogue/contest_catalogue.h"
 #include "config/contest_record.h"
@@ -48,21 +49,6 @@ void Require(const FileStatus& s, const char* what) {
   if (!s.ok()) Die(what, s.error());
 }
 
-// Builds the QSO log without a flush per record, then flushes once.
-void FillLog(const std::string& dir, const std::vector<Record>& records) {
-  FileDefinition def = QsoLogDefinition(kContestNumber);
-  def.flush_after_write = false;
-  FileObject* log = nullptr;
-  Require(AcquireDefinedFile(dir, def, &log), "open log");
-  for (const Record& r : records) {
-    log->ClearBuffer();
-    std::copy(r.begin(), r.end(), log->buffer());
-    PutI32(log->buffer() + 4, 0);
-    Require(log->InsertCurrent(), "insert");
-  }
-  Require(log->Flush(), "flush log");
-  Require(ReleaseFile(log), "close log");
-}
 
 // Calls that no QSO of the workload has ("DQ" is not among its prefixes).
 std::string NewCall(int i) {
@@ -89,7 +75,7 @@ int Run(int n, const std::string& folder) {
   EndStorageStartup();
   QsoWorkload workload(n, 4711u);
   auto fill_start = Clock::now();
-  FillLog(dir, workload.records());
+  FillQsoLog("logging window bench", dir, kContestNumber, workload.records());
   std::printf("filled in %.1f s\n", SecondsSince(fill_start));
   PrefixImportReport report;
   if (fs::exists(kDefaultCountryFile) && ImportCountryFile(kDefaultCountryFile, dir, &report) &&
