@@ -10,6 +10,7 @@
 
 #include "base/dialogs.h"
 #include "base/language.h"
+#include "controls/cached_scroll_bar.h"
 #include "controls/text_convert.h"
 #include "storage/fileobjects/storage_system.h"
 
@@ -77,12 +78,12 @@ TqvBrow::TqvBrow(QWidget* parent) : QWidget(parent) {
   int row_height = QFontMetrics(font()).boundingRect('X').height() * 12 / 10 + 1;
   grid_->verticalHeader()->setMinimumSectionSize(1);
   grid_->verticalHeader()->setDefaultSectionSize(std::max(row_height, 12));
-  vbar_ = new QScrollBar(Qt::Vertical, this);
+  vbar_ = new CachedScrollBar(Qt::Vertical, this);
   vbar_->setFocusPolicy(Qt::NoFocus);
   middle->addWidget(grid_, 1);
   middle->addWidget(vbar_);
   outer->addLayout(middle, 1);
-  hbar_ = new QScrollBar(Qt::Horizontal, this);
+  hbar_ = new CachedScrollBar(Qt::Horizontal, this);
   hbar_->setFocusPolicy(Qt::NoFocus);
   hbar_->setMaximum(kColumns - 1);
   outer->addWidget(hbar_);
