@@ -23,6 +23,8 @@ inline double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+inline double Ms(Clock::time_point start) { return SecondsSince(start) * 1000.0; }
+
 // The CPU time the calling thread has used, in milliseconds.
 inline double ThreadCpuMs() {
   timespec t;

@@ -164,19 +164,6 @@ Figures Summarise(std::vector<double>& ms) {
   return {Percentile(ms, 50), Percentile(ms, 99)};
 }
 
-// Calls that no QSO of the workload has ("DQ" is not among its prefixes).
-std::string NewCall(int i) {
-  std::string call = "DQ" + std::to_string(i % 10);
-  call += static_cast<char>('A' + (i / 10) % 26);
-  call += static_cast<char>('A' + (i / 260) % 26);
-  call += static_cast<char>('A' + (i / 6760) % 26);
-  return call;
-}
-
-double Ms(Clock::time_point start) {
-  return SecondsSince(start) * 1000.0;
-}
-
 int Run(int n, const std::string& folder) {
   std::string pattern = (fs::path(folder) / "kvlogbench.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) Die("mkdtemp");

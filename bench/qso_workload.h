@@ -171,4 +171,13 @@ class QsoWorkload {
   std::vector<Record> records_;
 };
 
+// Calls that no QSO of the workload has ("DQ" is not among its prefixes), for new entries.
+inline std::string NewCall(int i) {
+  std::string call = "DQ" + std::to_string(i % 10);
+  call += static_cast<char>('A' + (i / 10) % 26);
+  call += static_cast<char>('A' + (i / 260) % 26);
+  call += static_cast<char>('A' + (i / 6760) % 26);
+  return call;
+}
+
 }  // namespace korvelant::bench

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -25,6 +26,13 @@ inline void OnModal(std::function<void(W*)> handle) {
     handle(window);
   });
   timer->start();
+}
+
+// Types `text` into `edit` over what it held, as a user who selects the field first.
+inline void Type(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
 }
 
 // Lets the event loop run until `done` (at most about five seconds).

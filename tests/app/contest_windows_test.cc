@@ -31,12 +31,6 @@
 namespace korvelant {
 namespace {
 
-void Type(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
-}
-
 // Fills what a new contest of the edition needs and closes with "Beenden".
 void FillAndClose(TEingContestStd* d, const QString& screenshot = QString()) {
   Type(d->Edit(ConfigField::kName), QStringLiteral("KW Nordsee"));

@@ -38,12 +38,6 @@
 namespace korvelant {
 namespace {
 
-void Type(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
-}
-
 // A new contest of the edition, stored without starting it.
 void FillConfig(TEingContestStd* d) {
   Type(d->Edit(ConfigField::kName), QStringLiteral("KW Nordsee"));

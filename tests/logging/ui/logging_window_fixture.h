@@ -30,12 +30,6 @@
 
 namespace korvelant {
 
-inline void Type(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
-}
-
 // Fills what a new contest of the edition needs; `start` closes with "Contest starten".
 inline void FillConfig(TEingContestStd* d, bool start) {
   Type(d->Edit(ConfigField::kName), QStringLiteral("KW Nordsee"));

@@ -1,5 +1,5 @@
-// Helpers of the window tests of the outputs: waiting for a modal window, typing, and the
-// accessible names of a window's controls.
+// Helpers of the window tests of the outputs: waiting for a modal window, typing (shared with the
+// other window tests) and the accessible names of a window's controls.
 #pragma once
 
 #include <QAccessible>
@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <functional>
 #include <vector>
+
+#include "modal_window.h"
 
 namespace korvelant::testing {
 
@@ -32,11 +34,7 @@ inline void WaitFor(const std::function<bool()>& done) {
   for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(5);
 }
 
-inline void Type(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
-}
+using korvelant::Type;
 
 // The accessible names of the controls below `iface` (editable texts, combo boxes, buttons,
 // menu items) with their count.
